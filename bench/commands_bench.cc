@@ -196,7 +196,7 @@ void MakeStores() {
   ::setenv("ZELVO_COMMON_APPDATA", base.c_str(), 1);
   ::unsetenv("XDG_RUNTIME_DIR");
   std::filesystem::create_directories(folder);
-  WriteStoreFile(folder + "data.zd2", entries);
+  WriteStoreFile(folder, entries);
   sqlite3_open((base + "/bench.sqlite").c_str(), &database);
   Sql("PRAGMA journal_mode=WAL");
   Sql("PRAGMA synchronous=FULL");

@@ -38,7 +38,7 @@ class StoreFolder {
     base_ = ::mkdtemp(pattern.data());
     ::setenv("ZELVO_COMMON_APPDATA", base_.c_str(), 1);
     DataFolder folder(Platform::Default());
-    WriteStoreFile(folder.FilePath(kDataStoreFileName), entries);
+    WriteStoreFile(folder.Path(), entries);
     engine_ = std::make_unique<CommandEngine>(Platform::Default());
   }
   ~StoreFolder() { std::filesystem::remove_all(base_); }

@@ -57,7 +57,7 @@ int main() {
   std::printf("%10s %12s %12s %12s %10s\n", "entries", "file bytes", "load (us)", "heap bytes",
               "per entry");
   for (int64_t entries : {0, 10, 1000, 100000}) {
-    zelvo::bench::WriteStoreFile(folder + "data.zd2", entries);
+    zelvo::bench::WriteStoreFile(folder, entries);
     std::vector<double> times;
     double heap = 0;
     for (int run = 0; run < 5; ++run) {

@@ -15,9 +15,11 @@ std::string Key(int64_t i) {
   return text;
 }
 
-void WriteStoreFile(const std::string& path, int64_t entries) {
+void WriteStoreFile(const std::string& folder, int64_t entries) {
+  FileError error;
+  const std::unique_ptr<Folder> opened = Platform::Default()->OpenFolder(folder, &error);
   ChunkFile file(Platform::Default());
-  if (file.Open(path, ChunkTag("ZDF2"), FileMode::kWrite) != 0) std::abort();
+  if (file.Open(opened.get(), "data.zd2", ChunkTag("ZDF2"), FileMode::kWrite) != 0) std::abort();
   Chunk chunk;
   for (int64_t i = 0; i < entries; ++i) {
     const std::u16string key = FromAscii(Key(i));

@@ -9,8 +9,8 @@ namespace zelvo::bench {
 
 std::string Key(int64_t i);
 
-// Writes a "data.zd2" of `entries` such entries, as any writer of the format
-// would.
-void WriteStoreFile(const std::string& path, int64_t entries);
+// Writes a "data.zd2" of `entries` such entries into `folder`, as any writer
+// of the format would.
+void WriteStoreFile(const std::string& folder, int64_t entries);
 
 }  // namespace zelvo::bench

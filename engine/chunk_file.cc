@@ -50,7 +50,8 @@ ChunkFile::ChunkFile(Platform* platform) : platform_(platform) {}
 
 ChunkFile::~ChunkFile() { Close(); }
 
-FileStatus ChunkFile::Open(const std::string& path, ChunkTag magic, FileMode mode) {
+FileStatus ChunkFile::Open(const Folder* folder, std::string_view name, ChunkTag magic,
+                           FileMode mode) {
   Close();
   mode_ = mode;
   unreadable_ = false;
@@ -67,13 +68,16 @@ FileStatus ChunkFile::Open(const std::string& path, ChunkTag magic, FileMode mod
   }
 
   if (mode == FileMode::kRead) {
-    status_ = ReadWholeFile(path, magic);
+    status_ = ReadWholeFile(folder, name, magic);
   } else {
     status_ = result::kOpenFailed;
-    std::string prefix = path + kTemporaryInfix;
-    writer_ = platform_->CreateUniqueFile(prefix, &temporary_path_);
+    if (folder != nullptr) {
+      writer_ = platform_->CreateUniqueFile(*folder, std::string(name) + kTemporaryInfix,
+                                            &temporary_name_);
+    }
     if (writer_) {
-      target_path_ = path;
+      folder_ = folder;
+      target_name_ = name;
       buffer_.reserve(kBufferSize);
       buffer_.resize(kMagicSize);
       EncodeFixed32(buffer_.data(), magic.raw());
@@ -85,9 +89,10 @@ FileStatus ChunkFile::Open(const std::string& path, ChunkTag magic, FileMode mod
   return status_;
 }
 
-FileStatus ChunkFile::ReadWholeFile(const std::string& path, ChunkTag magic) {
-  FileError error = FileError::kNone;
-  std::unique_ptr<ReadableFile> reader = platform_->OpenForReading(path, &error);
+FileStatus ChunkFile::ReadWholeFile(const Folder* folder, std::string_view name, ChunkTag magic) {
+  FileError error = FileError::kUnavailable;
+  std::unique_ptr<ReadableFile> reader;
+  if (folder != nullptr) reader = platform_->OpenForReading(*folder, name, &error);
   if (!reader) {
     unreadable_ = error == FileError::kUnavailable;
     return result::kOpenFailed;
@@ -311,15 +316,13 @@ FileStatus ChunkFile::CommitWrite() {
   bool ok = Flush() && writer_->Sync();
   ok = writer_->Close() && ok;
   writer_.reset();
-  if (ok && platform_->RenameFile(temporary_path_, target_path_)) {
+  if (ok && platform_->RenameFile(*folder_, temporary_name_, target_name_, true)) {
     replaced_ = true;
-    const size_t slash = target_path_.rfind(platform_->PathSeparator());
-    const std::string folder = slash == std::string::npos ? "." : target_path_.substr(0, slash + 1);
     // The new file is in place; a failed folder flush is reported, but the
     // rename cannot be undone.
-    return platform_->SyncFolder(folder) ? 0 : result::kWriteFailed;
+    return platform_->SyncFolder(*folder_) ? 0 : result::kWriteFailed;
   }
-  platform_->RemoveFile(temporary_path_);
+  platform_->RemoveFile(*folder_, temporary_name_);
   return result::kWriteFailed;
 }
 
@@ -330,7 +333,7 @@ FileStatus ChunkFile::Close() {
       result = CommitWrite();
     } else {
       writer_.reset();
-      platform_->RemoveFile(temporary_path_);
+      platform_->RemoveFile(*folder_, temporary_name_);
     }
   }
   hash_.reset();
@@ -341,8 +344,9 @@ FileStatus ChunkFile::Close() {
   buffer_.clear();
   magic_buffered_ = false;
   unstarted_ = 0;
-  target_path_.clear();
-  temporary_path_.clear();
+  folder_ = nullptr;
+  target_name_.clear();
+  temporary_name_.clear();
   checksum_written_ = false;
   write_failed_ = false;
   return result;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/chunk_format.h"
@@ -89,7 +90,10 @@ class ChunkFile {
   ChunkFile& operator=(const ChunkFile&) = delete;
   ~ChunkFile();
 
-  FileStatus Open(const std::string& path, ChunkTag magic, FileMode mode);
+  // Opens the file `name` in `folder`. A null folder (one that cannot be
+  // used) cannot be opened: 20, and for reading the file counts as
+  // unreadable.
+  FileStatus Open(const Folder* folder, std::string_view name, ChunkTag magic, FileMode mode);
   // Makes `*chunk` refer to the next chunk of the file.
   FileStatus ReadChunk(Chunk* chunk);
   FileStatus WriteChunk(const Chunk& chunk);
@@ -139,7 +143,7 @@ class ChunkFile {
   FileStatus Close();
 
  private:
-  FileStatus ReadWholeFile(const std::string& path, ChunkTag magic);
+  FileStatus ReadWholeFile(const Folder* folder, std::string_view name, ChunkTag magic);
   // Feeds the digest; small pieces are gathered first, since each call into
   // the hashing service costs more than hashing a chunk of a few bytes.
   bool Hash(std::span<const uint8_t> data);
@@ -187,8 +191,9 @@ class ChunkFile {
 
   // Writing.
   std::unique_ptr<WritableFile> writer_;
-  std::string target_path_;
-  std::string temporary_path_;
+  const Folder* folder_ = nullptr;
+  std::string target_name_;
+  std::string temporary_name_;
   bool magic_buffered_ = false;
   size_t unstarted_ = 0;  // bytes written since the device was last asked to start
   bool checksum_written_ = false;

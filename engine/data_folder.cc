@@ -1,10 +1,9 @@
 #include "engine/data_folder.h"
 
-#include "engine/names.h"
-
 #include <vector>
 
 #include "engine/chunk_file.h"
+#include "engine/names.h"
 #include "engine/store_file.h"
 
 namespace zelvo {
@@ -17,42 +16,56 @@ constexpr int kLockTimeoutMs = 5000;
 
 DataFolder::DataFolder(Platform* platform) : platform_(platform) {}
 
-const std::string& DataFolder::Path() {
-  if (!path_.empty()) return path_;
+Folder* DataFolder::Get() {
+  if (folder_) return folder_.get();
   std::string base;
-  if (!platform_->CommonAppDataFolder(&base)) return path_;
-
+  if (!platform_->CommonAppDataFolder(&base)) {
+    path_.clear();
+    FileError error;
+    if (!current_) current_ = platform_->OpenFolder("", &error);
+    return current_.get();
+  }
   const char separator = platform_->PathSeparator();
-  const std::string company = base + separator + kCompanyName.narrow;
-  if (!platform_->PathExists(company)) {
-    platform_->CreateFolder(company);
-    platform_->GrantEveryoneAccess(company);
-  }
-  const std::string product = company + separator + kProductName.narrow;
-  if (!platform_->PathExists(product)) {
-    platform_->CreateFolder(product);
-    // A new company folder hands its inheritable entry down, but only where
-    // the file system keeps access lists: the folder is opened explicitly.
-    platform_->GrantEveryoneAccess(product);
-  }
-  // Creation failures are not reported here: they show as open failures when
-  // a store file is used.
-  path_ = product + separator;
-  if (!platform_->PathExists(path_ + kAccessMarkerFileName)) FixFolderAccess();
+  path_ = base + separator + kCompanyName.narrow + separator + kProductName.narrow + separator;
+  folder_ = Reach(base);
+  return folder_.get();
+}
+
+const std::string& DataFolder::Path() {
+  Get();
   return path_;
 }
 
-void DataFolder::FixFolderAccess() {
-  std::string base;
-  if (!platform_->CommonAppDataFolder(&base)) return;
-  const char separator = platform_->PathSeparator();
-  const std::string company = base + separator + kCompanyName.narrow;
-  const std::string folder = company + separator + kProductName.narrow + separator;
-  platform_->GrantEveryoneAccess(company);
-  platform_->GrantEveryoneAccess(folder);
+std::unique_ptr<Folder> DataFolder::Reach(const std::string& base) {
+  FileError error;
+  const std::unique_ptr<Folder> base_folder = platform_->OpenFolder(base, &error);
+  if (!base_folder) return nullptr;
+  bool created = false;
+  const std::unique_ptr<Folder> company =
+      platform_->OpenSubfolder(*base_folder, kCompanyName.narrow, true, &created, &error);
+  if (!company) return nullptr;
+  // No user may swap another's entries in the company folder, the data
+  // folder among them.
+  if (created) platform_->GrantEveryoneAccessToFolder(*company, FolderSharing::kOwnEntries);
+  std::unique_ptr<Folder> folder =
+      platform_->OpenSubfolder(*company, kProductName.narrow, true, &created, &error);
+  if (!folder) return nullptr;
+  // A new company folder hands its inheritable entry down, but only where
+  // the file system keeps access lists: the folder is opened explicitly.
+  if (created) platform_->GrantEveryoneAccessToFolder(*folder, FolderSharing::kEveryEntry);
+  FileStamp marker;
+  if (platform_->GetFileStamp(*folder, kAccessMarkerFileName, &marker) != FileError::kNone) {
+    FixFolderAccess(*company, *folder);
+  }
+  return folder;
+}
+
+void DataFolder::FixFolderAccess(const Folder& company, const Folder& folder) {
+  platform_->GrantEveryoneAccessToFolder(company, FolderSharing::kOwnEntries);
+  platform_->GrantEveryoneAccessToFolder(folder, FolderSharing::kEveryEntry);
   std::vector<std::string> names;
   if (platform_->ListFiles(folder, &names)) {
-    for (const std::string& name : names) platform_->GrantEveryoneAccess(folder + name);
+    for (const std::string& name : names) platform_->GrantEveryoneAccessToFile(folder, name);
   }
   // The marker is written under the lock like every store file. Loading the
   // library does not wait for it: while another process writes, a later
@@ -60,28 +73,38 @@ void DataFolder::FixFolderAccess() {
   const auto lock = Lock(folder, 0);
   if (!lock) return;
   ChunkFile marker(platform_);
-  if (marker.Open(folder + kAccessMarkerFileName, kAccessMarkerMagic, FileMode::kWrite) == 0) {
+  if (marker.Open(&folder, kAccessMarkerFileName, kAccessMarkerMagic, FileMode::kWrite) == 0) {
     FinishStoreFile(&marker);
   }
 }
 
-std::unique_ptr<FolderLock> DataFolder::Lock(const std::string& folder, int timeout_ms) {
-  auto lock = platform_->LockFolder(folder.empty() ? "." : folder, timeout_ms);
+std::unique_ptr<FolderLock> DataFolder::Lock(const Folder& folder, int timeout_ms) {
+  auto lock = platform_->LockFolder(folder, timeout_ms);
   if (lock) RemoveLeftoverFiles(folder);
   return lock;
 }
 
-void DataFolder::RemoveLeftoverFiles(const std::string& folder) {
+void DataFolder::RemoveLeftoverFiles(const Folder& folder) {
   std::vector<std::string> names;
-  if (!platform_->ListFiles(folder.empty() ? "." : folder, &names)) return;
+  if (!platform_->ListFiles(folder, &names)) return;
   for (const std::string& name : names) {
     for (const char* store : {kUserProfileFileName, kDataStoreFileName, kAccessMarkerFileName}) {
       if (name.starts_with(std::string(store) + kTemporaryInfix))
-        platform_->RemoveFile(folder + name);
+        platform_->RemoveFile(folder, name);
     }
   }
 }
 
-std::unique_ptr<FolderLock> DataFolder::LockForChange() { return Lock(Path(), kLockTimeoutMs); }
+std::unique_ptr<FolderLock> DataFolder::LockForChange() {
+  Folder* folder = Get();
+  if (folder != nullptr && folder == folder_.get() && platform_->FolderRemoved(*folder)) {
+    // Removed (and perhaps made anew) by someone else: a change must land
+    // where other processes will look for it.
+    folder_.reset();
+    folder = Get();
+  }
+  if (folder == nullptr) return nullptr;
+  return Lock(*folder, kLockTimeoutMs);
+}
 
 }  // namespace zelvo

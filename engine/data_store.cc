@@ -62,7 +62,7 @@ FileStatus DataStore::ReadFile(Image* image, FileStamp* stamp, bool* unreadable)
   std::u16string key;
   std::vector<std::u16string> values;
   const FileStatus status = ReadStoreFile(
-      platform_, FilePath(), kDataStoreMagic,
+      platform_, folder_->Get(), kDataStoreFileName, kDataStoreMagic,
       [&](const Chunk& chunk) {
         // Chunks refer to the file's bytes, which become the image's: the
         // first chunk follows the magic, and the others lie as far from it.
@@ -175,8 +175,11 @@ bool DataStore::HoldsNoKeyBeyond(const Image& file) const {
 }
 
 FileStatus DataStore::CatchUp() {
+  const Folder* folder = folder_->Get();
+  // A folder that cannot be used is as a file that cannot be read.
+  if (folder == nullptr) return unreadable_ = result::kOpenFailed;
   FileStamp current;
-  const FileError error = platform_->GetFileStamp(FilePath(), &current);
+  const FileError error = platform_->GetFileStamp(*folder, kDataStoreFileName, &current);
   if (error == FileError::kUnavailable) return unreadable_ = result::kOpenFailed;
   if (error != FileError::kNone) {
     // No file: memory goes on.
@@ -201,8 +204,9 @@ FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> 
                                 size_t unchanged_until, std::vector<DigestState>* states,
                                 bool* replaced) {
   *replaced = false;
+  const Folder* folder = folder_->Get();
   ChunkFile file(platform_);
-  FileStatus status = file.Open(FilePath(), kDataStoreMagic, FileMode::kWrite);
+  FileStatus status = file.Open(folder, kDataStoreFileName, kDataStoreMagic, FileMode::kWrite);
   if (status != 0) return status;
   // The states before the change hold for the new file too; the last of
   // them is where hashing starts.
@@ -219,7 +223,9 @@ FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> 
   *replaced = file.replaced();
   if (*replaced) {
     FileStamp stamp;
-    if (platform_->GetFileStamp(FilePath(), &stamp) == FileError::kNone) known_stamp_ = stamp;
+    if (platform_->GetFileStamp(*folder, kDataStoreFileName, &stamp) == FileError::kNone) {
+      known_stamp_ = stamp;
+    }
   }
   return status;
 }

@@ -111,7 +111,6 @@ class DataStore {
     void AppendFrom(const Image& from, const EntrySpan& span);
   };
 
-  std::string FilePath() const { return folder_->FilePath(kDataStoreFileName); }
   // Reads the file into `*image`; `*unreadable` as ReadStoreFile gives it.
   FileStatus ReadFile(Image* image, FileStamp* stamp, bool* unreadable);
   // Writes a file of `pieces` (whole entry chunks, laid out as in the file)

@@ -6,12 +6,12 @@
 
 namespace zelvo {
 
-FileStatus ReadStoreFile(Platform* platform, const std::string& path, ChunkTag magic,
-                         const ChunkDecoder& decode, bool* unreadable, FileStamp* stamp,
-                         std::vector<uint8_t>* bytes, std::vector<DigestState>* digest_states,
-                         size_t digest_state_interval) {
+FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
+                         ChunkTag magic, const ChunkDecoder& decode, bool* unreadable,
+                         FileStamp* stamp, std::vector<uint8_t>* bytes,
+                         std::vector<DigestState>* digest_states, size_t digest_state_interval) {
   ChunkFile file(platform);
-  FileStatus status = file.Open(path, magic, FileMode::kRead);
+  FileStatus status = file.Open(folder, name, magic, FileMode::kRead);
   *unreadable = file.unreadable();
   if (status != 0) return status;
   if (digest_states != nullptr) file.KeepDigestStates(digest_state_interval, digest_states);

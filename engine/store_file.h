@@ -13,7 +13,8 @@ namespace zelvo {
 // when the chunk is damaged (a field runs past its end).
 using ChunkDecoder = std::function<bool(const Chunk& chunk)>;
 
-// Opens `path`, hands every chunk to `decode` and verifies the checksum.
+// Opens the file `name` in `folder` (null: a folder that cannot be used, as
+// for a file that cannot be read), hands every chunk to `decode` and verifies the checksum.
 // Returns 0, the file status that ended the read, or 25 for a chunk that
 // `decode` found damaged. On any non-zero result the caller must discard what
 // it decoded, and `*unreadable` tells a file that is there but could not be
@@ -23,9 +24,9 @@ using ChunkDecoder = std::function<bool(const Chunk& chunk)>;
 // bytes in `*bytes` when given: the chunks handed to `decode` refer into them,
 // and states of the digest about every `digest_state_interval` bytes in
 // `*digest_states` when given (ChunkFile::KeepDigestStates).
-FileStatus ReadStoreFile(Platform* platform, const std::string& path, ChunkTag magic,
-                         const ChunkDecoder& decode, bool* unreadable, FileStamp* stamp = nullptr,
-                         std::vector<uint8_t>* bytes = nullptr,
+FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
+                         ChunkTag magic, const ChunkDecoder& decode, bool* unreadable,
+                         FileStamp* stamp = nullptr, std::vector<uint8_t>* bytes = nullptr,
                          std::vector<DigestState>* digest_states = nullptr,
                          size_t digest_state_interval = 0);
 

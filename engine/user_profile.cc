@@ -1,6 +1,7 @@
 #include "engine/user_profile.h"
 
 #include "engine/coding.h"
+#include "engine/data_folder.h"
 #include "engine/store_file.h"
 
 namespace zelvo {
@@ -25,10 +26,10 @@ bool DecodeDetails(std::span<const uint8_t> data, UserProfile* profile) {
 
 }  // namespace
 
-FileStatus UserProfile::Load(Platform* platform, const std::string& path, bool* unreadable) {
+FileStatus UserProfile::Load(Platform* platform, const Folder* folder, bool* unreadable) {
   bool not_read = false;
   const FileStatus status = ReadStoreFile(
-      platform, path, kUserProfileMagic,
+      platform, folder, kUserProfileFileName, kUserProfileMagic,
       [this](const Chunk& chunk) {
         // Chunks may come in any order; a later one overwrites an earlier one.
         if (chunk.tag() == kDetailsTag) return DecodeDetails(chunk.bytes(), this);
@@ -44,9 +45,9 @@ FileStatus UserProfile::Load(Platform* platform, const std::string& path, bool* 
   return status;
 }
 
-FileStatus UserProfile::Save(Platform* platform, const std::string& path) const {
+FileStatus UserProfile::Save(Platform* platform, const Folder* folder) const {
   ChunkFile file(platform);
-  FileStatus status = file.Open(path, kUserProfileMagic, FileMode::kWrite);
+  FileStatus status = file.Open(folder, kUserProfileFileName, kUserProfileMagic, FileMode::kWrite);
   if (status != 0) return status;
 
   Chunk chunk;

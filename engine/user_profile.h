@@ -17,15 +17,15 @@ struct UserProfile {
   bool opt_in = false;
   std::u16string member_id;
 
-  // Reads the profile file at `path`. On any failure every field is left at
+  // Reads the profile file ("user.zu2") in `folder`. On any failure every field is left at
   // its default and the file status is returned; a damaged chunk counts as a
   // bad checksum (25), so no field of a damaged file is ever used. When given,
   // `*unreadable` tells whether the file is there but could not be read (so
   // it must not be replaced).
-  FileStatus Load(Platform* platform, const std::string& path, bool* unreadable = nullptr);
+  FileStatus Load(Platform* platform, const Folder* folder, bool* unreadable = nullptr);
 
-  // Writes the profile to `path`, replacing the file whole.
-  FileStatus Save(Platform* platform, const std::string& path) const;
+  // Writes the profile file in `folder`, replacing it whole.
+  FileStatus Save(Platform* platform, const Folder* folder) const;
 
   // Every field back to its default.
   void Clear() { *this = UserProfile(); }

@@ -11,12 +11,12 @@ int32_t UpdateUser(StoreContext& context, const ParameterMap& parameters, std::u
   // different fields at once both keep theirs.
   const auto lock = context.folder->LockForChange();
   if (!lock) return result::kOpenFailed;
-  const std::string path = context.folder->UserProfilePath();
+  const Folder* folder = context.folder->Get();
   UserProfile profile;
   // A missing or damaged file leaves the defaults, and a new file is written.
   // One that is there but cannot be read is never replaced.
   bool unreadable = false;
-  const FileStatus loaded = profile.Load(context.platform, path, &unreadable);
+  const FileStatus loaded = profile.Load(context.platform, folder, &unreadable);
   if (unreadable) return loaded;
   GetText(parameters, u"firstname", &profile.first_name);
   GetText(parameters, u"lastname", &profile.last_name);
@@ -25,7 +25,7 @@ int32_t UpdateUser(StoreContext& context, const ParameterMap& parameters, std::u
   GetInt(parameters, u"country_id", &profile.country_id);
   int32_t opt_in = 0;
   if (GetInt(parameters, u"optin", &opt_in)) profile.opt_in = opt_in != 0;
-  return profile.Save(context.platform, path);
+  return profile.Save(context.platform, folder);
 }
 
 int32_t GetValue(StoreContext& context, const ParameterMap& parameters, std::u16string* output) {
@@ -34,7 +34,7 @@ int32_t GetValue(StoreContext& context, const ParameterMap& parameters, std::u16
     return result::kInvalidParameters;
   }
   UserProfile profile;
-  const FileStatus status = profile.Load(context.platform, context.folder->UserProfilePath());
+  const FileStatus status = profile.Load(context.platform, context.folder->Get());
   if (status != 0) return status;
   if (name == u"UFNM") {
     *output = profile.first_name;
@@ -57,8 +57,9 @@ int32_t GetValue(StoreContext& context, const ParameterMap& parameters, std::u16
 int32_t DeleteUser(StoreContext& context, const ParameterMap&, std::u16string*) {
   const auto lock = context.folder->LockForChange();
   if (!lock) return result::kOpenFailed;
-  return context.platform->RemoveFile(context.folder->UserProfilePath()) ? result::kSuccess
-                                                                         : result::kUnknownError;
+  return context.platform->RemoveFile(*context.folder->Get(), kUserProfileFileName)
+             ? result::kSuccess
+             : result::kUnknownError;
 }
 
 }  // namespace zelvo

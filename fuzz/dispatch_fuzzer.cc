@@ -32,12 +32,12 @@ class UnflushedFile final : public WritableFile {
 class FuzzPlatform final : public PlatformWrapper {
  public:
   explicit FuzzPlatform(std::string base) : base_(std::move(base)) {}
-  std::unique_ptr<WritableFile> CreateUniqueFile(const std::string& prefix,
+  std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder, std::string_view prefix,
                                                  std::string* created) override {
-    auto file = target_->CreateUniqueFile(prefix, created);
+    auto file = target_->CreateUniqueFile(folder, prefix, created);
     return file ? std::make_unique<UnflushedFile>(std::move(file)) : nullptr;
   }
-  bool SyncFolder(const std::string&) override { return true; }
+  bool SyncFolder(const Folder&) override { return true; }
   bool CommonAppDataFolder(std::string* folder) override {
     *folder = base_;
     return true;

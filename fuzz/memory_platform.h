@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/platform/platform.h"
@@ -44,28 +45,52 @@ class MemoryWritableFile final : public WritableFile {
   std::vector<uint8_t>* bytes_;
 };
 
+class MemoryFolder final : public Folder {
+ public:
+  const std::string& path() const override { return path_; }
+
+ private:
+  std::string path_;
+};
+
 class MemoryPlatform final : public Platform {
  public:
+  // The one folder, the current one, for files named bare.
+  MemoryFolder folder;
+
   std::span<const uint8_t> input;
   std::vector<uint8_t> written;
 
   char PathSeparator() const override { return '/'; }
   std::string ProgramFileName(std::string_view name) const override { return std::string(name); }
-  std::unique_ptr<ReadableFile> OpenForReading(const std::string&, FileError*) override {
+  bool PathExists(const std::string&) override { return false; }
+  std::unique_ptr<Folder> OpenFolder(const std::string&, FileError*) override {
+    return std::make_unique<MemoryFolder>();
+  }
+  std::unique_ptr<Folder> OpenSubfolder(const Folder&, std::string_view, bool, bool*,
+                                        FileError* error) override {
+    *error = FileError::kMissing;
+    return nullptr;
+  }
+  std::unique_ptr<ReadableFile> OpenForReading(const Folder&, std::string_view,
+                                               FileError*) override {
     return std::make_unique<MemoryReadableFile>(input);
   }
-  std::unique_ptr<WritableFile> CreateUniqueFile(const std::string&, std::string*) override {
+  std::unique_ptr<WritableFile> CreateUniqueFile(const Folder&, std::string_view,
+                                                 std::string*) override {
     return std::make_unique<MemoryWritableFile>(&written);
   }
-  bool RenameFile(const std::string&, const std::string&) override { return true; }
-  bool SyncFolder(const std::string&) override { return true; }
-  bool RemoveFile(const std::string&) override { return false; }
-  bool PathExists(const std::string&) override { return false; }
-  bool CreateFolder(const std::string&) override { return false; }
-  bool ListFiles(const std::string&, std::vector<std::string>*) override { return false; }
-  FileError GetFileStamp(const std::string&, FileStamp*) override { return FileError::kMissing; }
-  std::unique_ptr<FolderLock> LockFolder(const std::string&, int) override { return nullptr; }
-  void GrantEveryoneAccess(const std::string&) override {}
+  bool RenameFile(const Folder&, std::string_view, std::string_view, bool) override { return true; }
+  bool SyncFolder(const Folder&) override { return true; }
+  bool RemoveFile(const Folder&, std::string_view) override { return false; }
+  bool ListFiles(const Folder&, std::vector<std::string>*) override { return false; }
+  FileError GetFileStamp(const Folder&, std::string_view, FileStamp*) override {
+    return FileError::kMissing;
+  }
+  bool FolderRemoved(const Folder&) override { return false; }
+  std::unique_ptr<FolderLock> LockFolder(const Folder&, int) override { return nullptr; }
+  void GrantEveryoneAccessToFolder(const Folder&, FolderSharing) override {}
+  void GrantEveryoneAccessToFile(const Folder&, std::string_view) override {}
   bool CommonAppDataFolder(std::string*) override { return false; }
   std::vector<std::string> CommonFilesFolders() override { return {}; }
   std::u16string ProcessCommandLine() override { return u"fuzzer"; }

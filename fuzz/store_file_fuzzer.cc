@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (ChunkTag magic : {ChunkTag("ZDF2"), ChunkTag("ZVU2"), ChunkTag("ZFIX")}) {
     ChunkFile file(&platform);
-    if (file.Open("f", magic, FileMode::kRead) != 0) continue;
+    if (file.Open(&platform.folder, "f", magic, FileMode::kRead) != 0) continue;
     Chunk chunk;
     size_t total = 0;
     while (file.ReadChunk(&chunk) == 0) total += 8 + chunk.length();
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   UserProfile profile;
-  if (profile.Load(&platform, "user.zu2") != 0) {
+  if (profile.Load(&platform, &platform.folder) != 0) {
     Check(profile.first_name.empty() && profile.member_id.empty() && profile.country_id == 0);
   }
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     chunks = chunks.first(chunks.size() - 24);
   }
   ChunkFile sealer(&platform);
-  if (sealer.Open("f", ChunkTag("ZDF2"), FileMode::kWrite) != 0 ||
+  if (sealer.Open(&platform.folder, "f", ChunkTag("ZDF2"), FileMode::kWrite) != 0 ||
       sealer.WriteChunks(chunks) != 0 || sealer.WriteChecksum() != 0 || sealer.Close() != 0) {
     return 0;
   }

@@ -1,11 +1,15 @@
 // The one interface through which the engine reaches the machine: files and
 // folders, access lists, the MD5 digest, the monitor channel, child processes
 // and the host's character set. The engine has no operating-system code of its
-// own; each platform folder (posix/, later win32/) implements this interface
-// and defines Platform::Default().
+// own; each platform folder (posix/ and win32/) implements this interface and
+// defines Platform::Default().
 //
-// Paths are native byte strings (UTF-8 on Linux). Every call is safe to make
-// from any thread; objects returned by a call are used by one thread at a time.
+// Paths are native byte strings (UTF-8 on both platforms). Files of the
+// shared data folder are reached by name inside a Folder that was opened
+// before, never by a path: a folder that every user may write is input from
+// every user, and a path through it could lead anywhere by the time it is
+// used. Every call is safe to make from any thread; objects returned by a
+// call are used by one thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +38,8 @@ enum class FileError {
   kNone,
   // Nothing is there under the path.
   kMissing,
-  // Something is there, but not a regular file (a folder, a link).
+  // Something is there, but not what was asked for: a link, a folder where
+  // a file was wanted, a file where a folder was.
   kNotAFile,
   // The file is there, but the system would not let us at it: access refused,
   // an I/O error, no handles left, another process holding it.
@@ -71,6 +76,29 @@ class WritableFile {
   virtual bool Sync() = 0;
 
   virtual bool Close() = 0;
+};
+
+// A folder held open: the files in it are reached by name from it, so a
+// folder renamed, removed or replaced by a link after it was opened can never
+// redirect an operation. Made only by the platform that works on it.
+class Folder {
+ public:
+  virtual ~Folder() = default;
+  // The path by which it was opened, ending in the path separator; empty
+  // for the current folder. For messages and for tests; operations never
+  // go through it.
+  virtual const std::string& path() const = 0;
+};
+
+// How a folder's entries may be changed by the users it is open to.
+enum class FolderSharing {
+  // Every user may replace or remove every entry (the data folder, whose
+  // store files each user's save replaces).
+  kEveryEntry,
+  // Only an entry's owner may rename or remove it (the company folder, so
+  // that no user swaps the data folder of another): the sticky bit on Linux;
+  // on Windows, where folders have no such mode, the same as kEveryEntry.
+  kOwnEntries,
 };
 
 // Held while a folder's exclusive inter-process lock is held; destroying it
@@ -126,49 +154,78 @@ class Platform {
   // The file name of the program called `name` (with ".exe" on Windows).
   virtual std::string ProgramFileName(std::string_view name) const = 0;
 
-  // Opens an existing regular file for reading, never through a symbolic
-  // link. Returns null on failure, and why in `*error`.
-  virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path,
+  // Whether anything (file or folder) exists under the path.
+  virtual bool PathExists(const std::string& path) = 0;
+
+  // Opens the folder at `path` as the path names it, links and all: a place
+  // the caller chose (a machine folder, one a user named). An empty path is
+  // the current folder. Null, and why in `*error`, when it cannot be had.
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& path, FileError* error) = 0;
+
+  // Opens the folder `name` in `parent`. With `create`, a missing one is
+  // made first, open to every user (`*created` tells whether this call made
+  // it). A link in its place is never followed (kNotAFile), except on Linux
+  // inside a parent that no one but its owner, root or this user, may write:
+  // there only the owner could have made the link. Null, and why in
+  // `*error`, when it cannot be had.
+  virtual std::unique_ptr<Folder> OpenSubfolder(const Folder& parent, std::string_view name,
+                                                bool create, bool* created, FileError* error) = 0;
+
+  // Opens the regular file `name` in `folder` for reading, never through a
+  // link and never anything but a regular file (a pipe or a device is not
+  // opened at all). Null on failure, and why in `*error`.
+  virtual std::unique_ptr<ReadableFile> OpenForReading(const Folder& folder, std::string_view name,
                                                        FileError* error) = 0;
 
-  // Creates a new file with a unique name that begins with `path_prefix`,
-  // exclusively (never through a link), readable and writable by every user
-  // (through the folder's inherited access and the file's own mode alike).
-  // Stores its path in `*created_path`. Null on failure.
-  virtual std::unique_ptr<WritableFile> CreateUniqueFile(const std::string& path_prefix,
-                                                         std::string* created_path) = 0;
+  // Creates a new file in `folder` with a unique name that begins with
+  // `name_prefix`, exclusively (never through a link), readable and writable
+  // by every user (through the folder's inherited access and the file's own
+  // mode alike). Stores its name in `*created_name`. Null on failure.
+  virtual std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder,
+                                                         std::string_view name_prefix,
+                                                         std::string* created_name) = 0;
 
-  // Replaces `to` with `from` in one step.
-  virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+  // Gives `from` in `folder` the name `to` in one step. With `replace`,
+  // whatever was named `to` (a file or a link, never what a link names) is
+  // replaced; without it, the rename fails when `to` exists.
+  virtual bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
+                          bool replace) = 0;
 
   // Makes the folder's entries (names created, renamed, removed) durable.
   // Where the rename itself is made durable (a write-through replace), there
   // is nothing left to do and this succeeds at once.
-  virtual bool SyncFolder(const std::string& folder) = 0;
+  virtual bool SyncFolder(const Folder& folder) = 0;
 
-  // Removes the file (a link itself, not what it names).
-  virtual bool RemoveFile(const std::string& path) = 0;
+  // Removes the file `name` from `folder` (a link itself, not what it names).
+  virtual bool RemoveFile(const Folder& folder, std::string_view name) = 0;
 
-  // Whether anything (file or folder) exists under the path.
-  virtual bool PathExists(const std::string& path) = 0;
+  // The names of the regular files in `folder` (no folders, no links). False
+  // when the folder cannot be listed.
+  virtual bool ListFiles(const Folder& folder, std::vector<std::string>* names) = 0;
 
-  virtual bool CreateFolder(const std::string& path) = 0;
+  // The stamp of the file `name` in `folder` (of a link itself, not what it
+  // names).
+  virtual FileError GetFileStamp(const Folder& folder, std::string_view name, FileStamp* stamp) = 0;
 
-  // The names of the regular files in a folder (no folders, no links).
-  virtual bool ListFiles(const std::string& folder, std::vector<std::string>* names) = 0;
-
-  // The stamp of the file at `path` (of a link itself, not what it names).
-  virtual FileError GetFileStamp(const std::string& path, FileStamp* stamp) = 0;
+  // Whether the folder was removed since it was opened (its name is gone,
+  // and with it every way for other processes to reach what is in it).
+  virtual bool FolderRemoved(const Folder& folder) = 0;
 
   // Takes the exclusive inter-process lock of a folder, waiting at most
   // `timeout_ms`. Null when the lock could not be had.
-  virtual std::unique_ptr<FolderLock> LockFolder(const std::string& folder, int timeout_ms) = 0;
+  virtual std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) = 0;
 
-  // Opens a folder or file to every user of the machine: full access on a
-  // folder (inherited by what is created in it later), read and write on a
-  // file, set explicitly, whether or not the file system keeps access lists.
-  // Links are not followed. Failures are silent.
-  virtual void GrantEveryoneAccess(const std::string& path) = 0;
+  // Opens the folder itself to every user: full access, inherited by what is
+  // created in it later, set explicitly whether or not the file system keeps
+  // access lists; `sharing` says whose entries each user may replace.
+  // Failures are silent.
+  virtual void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) = 0;
+
+  // Opens the file `name` in `folder` to every user for reading and writing,
+  // when it is a regular file with exactly one name: a link, a folder, a file
+  // with a second name somewhere else, anything else is left as it is.
+  // Failures are silent.
+  virtual void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) = 0;
 
   // --- Machine ---------------------------------------------------------------
 

@@ -14,30 +14,46 @@ class PlatformWrapper : public Platform {
   std::string ProgramFileName(std::string_view name) const override {
     return target_->ProgramFileName(name);
   }
-  std::unique_ptr<ReadableFile> OpenForReading(const std::string& path, FileError* error) override {
-    return target_->OpenForReading(path, error);
-  }
-  std::unique_ptr<WritableFile> CreateUniqueFile(const std::string& prefix,
-                                                 std::string* created) override {
-    return target_->CreateUniqueFile(prefix, created);
-  }
-  bool RenameFile(const std::string& from, const std::string& to) override {
-    return target_->RenameFile(from, to);
-  }
-  bool SyncFolder(const std::string& folder) override { return target_->SyncFolder(folder); }
-  bool RemoveFile(const std::string& path) override { return target_->RemoveFile(path); }
   bool PathExists(const std::string& path) override { return target_->PathExists(path); }
-  bool CreateFolder(const std::string& path) override { return target_->CreateFolder(path); }
-  bool ListFiles(const std::string& folder, std::vector<std::string>* names) override {
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FileError* error) override {
+    return target_->OpenFolder(path, error);
+  }
+  std::unique_ptr<Folder> OpenSubfolder(const Folder& parent, std::string_view name, bool create,
+                                        bool* created, FileError* error) override {
+    return target_->OpenSubfolder(parent, name, create, created, error);
+  }
+  std::unique_ptr<ReadableFile> OpenForReading(const Folder& folder, std::string_view name,
+                                               FileError* error) override {
+    return target_->OpenForReading(folder, name, error);
+  }
+  std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder, std::string_view prefix,
+                                                 std::string* created) override {
+    return target_->CreateUniqueFile(folder, prefix, created);
+  }
+  bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
+                  bool replace) override {
+    return target_->RenameFile(folder, from, to, replace);
+  }
+  bool SyncFolder(const Folder& folder) override { return target_->SyncFolder(folder); }
+  bool RemoveFile(const Folder& folder, std::string_view name) override {
+    return target_->RemoveFile(folder, name);
+  }
+  bool ListFiles(const Folder& folder, std::vector<std::string>* names) override {
     return target_->ListFiles(folder, names);
   }
-  FileError GetFileStamp(const std::string& path, FileStamp* stamp) override {
-    return target_->GetFileStamp(path, stamp);
+  FileError GetFileStamp(const Folder& folder, std::string_view name, FileStamp* stamp) override {
+    return target_->GetFileStamp(folder, name, stamp);
   }
-  std::unique_ptr<FolderLock> LockFolder(const std::string& folder, int timeout_ms) override {
+  bool FolderRemoved(const Folder& folder) override { return target_->FolderRemoved(folder); }
+  std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override {
     return target_->LockFolder(folder, timeout_ms);
   }
-  void GrantEveryoneAccess(const std::string& path) override { target_->GrantEveryoneAccess(path); }
+  void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override {
+    target_->GrantEveryoneAccessToFolder(folder, sharing);
+  }
+  void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) override {
+    target_->GrantEveryoneAccessToFile(folder, name);
+  }
   bool CommonAppDataFolder(std::string* folder) override {
     return target_->CommonAppDataFolder(folder);
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/result_code.h"
+#include "tests/support/opened_folder.h"
 #include "tests/support/power_loss_platform.h"
 #include "tests/support/store_bytes.h"
 #include "tests/support/temp_folder.h"
@@ -28,10 +29,10 @@ struct ReadOutcome {
   std::vector<std::pair<uint32_t, std::string>> chunks;
 };
 
-ReadOutcome ReadAll(Platform* platform, const std::string& path) {
+ReadOutcome ReadAll(Platform* platform, const Folder& folder, const std::string& name) {
   ReadOutcome outcome;
   ChunkFile file(platform);
-  outcome.status = file.Open(path, kMagic, FileMode::kRead);
+  outcome.status = file.Open(&folder, name, kMagic, FileMode::kRead);
   if (outcome.status != 0) return outcome;
   Chunk chunk;
   while (file.ReadChunk(&chunk) == 0) {
@@ -45,10 +46,10 @@ ReadOutcome ReadAll(Platform* platform, const std::string& path) {
 }
 
 // Writes the chunks with the writer and returns the file's bytes.
-std::string WriteAll(Platform* platform, const std::string& path,
+std::string WriteAll(Platform* platform, const Folder& folder, const std::string& name,
                      const std::vector<std::pair<const char*, std::string>>& chunks) {
   ChunkFile file(platform);
-  EXPECT_EQ(file.Open(path, kMagic, FileMode::kWrite), 0);
+  EXPECT_EQ(file.Open(&folder, name, kMagic, FileMode::kWrite), 0);
   Chunk chunk;
   for (const auto& [tag, data] : chunks) {
     chunk.set_tag(ChunkTag(ChunkTag(tag[0], tag[1], tag[2], tag[3])));
@@ -58,7 +59,7 @@ std::string WriteAll(Platform* platform, const std::string& path,
   }
   EXPECT_EQ(file.WriteChecksum(), 0);
   EXPECT_EQ(file.Close(), 0);
-  return ReadFileBytes(path);
+  return ReadFileBytes(folder.path() + name);
 }
 
 class ChunkFileTest : public ::testing::Test {
@@ -75,6 +76,8 @@ class ChunkFileTest : public ::testing::Test {
 
   testing::TempFolder folder_;
   testing::TestPlatform platform_;
+  // The test's folder, held open as the engine holds the data folder.
+  const std::unique_ptr<Folder> opened_ = testing::OpenedFolder(folder_.path());
 };
 
 TEST(ChunkTagTest, FirstCharacterInLowestByte) {
@@ -125,35 +128,34 @@ std::vector<CraftedFile> CraftedFiles() {
 
 TEST_F(ChunkFileTest, CraftedFilesGiveTheirStatus) {
   for (const CraftedFile& crafted : CraftedFiles()) {
-    const std::string path = PathOf("crafted");
-    WriteFileBytes(path, crafted.bytes);
-    EXPECT_EQ(ReadAll(&platform_, path).status, crafted.status) << crafted.name;
+    WriteFileBytes(PathOf("crafted"), crafted.bytes);
+    EXPECT_EQ(ReadAll(&platform_, *opened_, "crafted").status, crafted.status) << crafted.name;
   }
 }
 
 TEST_F(ChunkFileTest, MissingFileCannotBeOpened) {
-  EXPECT_EQ(ReadAll(&platform_, PathOf("missing")).status, result::kOpenFailed);
+  EXPECT_EQ(ReadAll(&platform_, *opened_, "missing").status, result::kOpenFailed);
 }
 
 TEST_F(ChunkFileTest, ZeroLengthChunkReadsBackEmpty) {
   WriteFileBytes(PathOf("f"), FileBytes("ZDF2").Chunk("NONE", "").Checksum().bytes());
-  const ReadOutcome outcome = ReadAll(&platform_, PathOf("f"));
+  const ReadOutcome outcome = ReadAll(&platform_, *opened_, "f");
   ASSERT_EQ(outcome.chunks.size(), 2u);
   EXPECT_EQ(outcome.chunks[0], std::make_pair(ChunkTag("NONE").raw(), std::string()));
 }
 
 TEST_F(ChunkFileTest, WriterLaysOutExactBytes) {
-  EXPECT_EQ(WriteAll(&platform_, PathOf("empty"), {}), FileBytes("ZDF2").Checksum().bytes());
-  EXPECT_EQ(WriteAll(&platform_, PathOf("empty"), {}).size(), 28u);
+  EXPECT_EQ(WriteAll(&platform_, *opened_, "empty", {}), FileBytes("ZDF2").Checksum().bytes());
+  EXPECT_EQ(WriteAll(&platform_, *opened_, "empty", {}).size(), 28u);
   const std::string big(200000, 'x');  // larger than the write buffer
-  EXPECT_EQ(WriteAll(&platform_, PathOf("f"), {{"ZDT2", "abc"}, {"NONE", ""}, {"ZDT2", big}}),
+  EXPECT_EQ(WriteAll(&platform_, *opened_, "f", {{"ZDT2", "abc"}, {"NONE", ""}, {"ZDT2", big}}),
             FileBytes("ZDF2")
                 .Chunk("ZDT2", "abc")
                 .Chunk("NONE", "")
                 .Chunk("ZDT2", big)
                 .Checksum()
                 .bytes());
-  const ReadOutcome outcome = ReadAll(&platform_, PathOf("f"));
+  const ReadOutcome outcome = ReadAll(&platform_, *opened_, "f");
   EXPECT_EQ(outcome.status, 0);
   ASSERT_EQ(outcome.chunks.size(), 4u);
   EXPECT_EQ(outcome.chunks[2].second, big);
@@ -161,7 +163,8 @@ TEST_F(ChunkFileTest, WriterLaysOutExactBytes) {
 
 TEST_F(ChunkFileTest, DigestCoversTheDataStreamNotItsCutting) {
   const auto checksum_of = [&](const std::vector<std::pair<const char*, std::string>>& chunks) {
-    return WriteAll(&platform_, PathOf("f"), chunks).substr(ReadFileBytes(PathOf("f")).size() - 16);
+    return WriteAll(&platform_, *opened_, "f", chunks)
+        .substr(ReadFileBytes(PathOf("f")).size() - 16);
   };
   const std::string one = checksum_of({{"ZDT2", "abcdefghij"}});
   EXPECT_EQ(checksum_of({{"ZDT2", "abc"}, {"XXXX", "defg"}, {"ZDT2", "hij"}}), one);
@@ -183,7 +186,7 @@ TEST_F(ChunkFileTest, LaidOutChunksWriteLikeSingleChunks) {
   };
   const auto write = [&](const std::string& layout) {
     ChunkFile file(&platform_);
-    EXPECT_EQ(file.Open(PathOf("f"), kMagic, FileMode::kWrite), 0);
+    EXPECT_EQ(file.Open(opened_.get(), "f", kMagic, FileMode::kWrite), 0);
     const FileStatus status =
         file.WriteChunks({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()});
     file.WriteChecksum();
@@ -201,13 +204,13 @@ TEST_F(ChunkFileTest, LaidOutChunksWriteLikeSingleChunks) {
 
 TEST_F(ChunkFileTest, WrongModeIsRefused) {
   ChunkFile writer(&platform_);
-  ASSERT_EQ(writer.Open(PathOf("f"), kMagic, FileMode::kWrite), 0);
+  ASSERT_EQ(writer.Open(opened_.get(), "f", kMagic, FileMode::kWrite), 0);
   Chunk chunk;
   EXPECT_EQ(writer.ReadChunk(&chunk), result::kBadFileMode);
   writer.WriteChecksum();
   writer.Close();
   ChunkFile reader(&platform_);
-  ASSERT_EQ(reader.Open(PathOf("f"), kMagic, FileMode::kRead), 0);
+  ASSERT_EQ(reader.Open(opened_.get(), "f", kMagic, FileMode::kRead), 0);
   EXPECT_EQ(reader.WriteChunk(chunk), result::kBadFileMode);
   EXPECT_EQ(reader.Status(), result::kBadFileMode);
 }
@@ -215,16 +218,16 @@ TEST_F(ChunkFileTest, WrongModeIsRefused) {
 TEST_F(ChunkFileTest, NoMd5MeansCryptoUnavailable) {
   platform_.md5_unavailable = true;
   ChunkFile file(&platform_);
-  EXPECT_EQ(file.Open(PathOf("f"), kMagic, FileMode::kWrite), result::kCryptoUnavailable);
-  EXPECT_EQ(file.Open(PathOf("f"), kMagic, FileMode::kRead), result::kCryptoUnavailable);
+  EXPECT_EQ(file.Open(opened_.get(), "f", kMagic, FileMode::kWrite), result::kCryptoUnavailable);
+  EXPECT_EQ(file.Open(opened_.get(), "f", kMagic, FileMode::kRead), result::kCryptoUnavailable);
   EXPECT_TRUE(FolderNames().empty());
 }
 
 TEST_F(ChunkFileTest, AbandonedWriteLeavesOldFileAndNoTemporary) {
-  const std::string old = WriteAll(&platform_, PathOf("f"), {{"ZDT2", "old"}});
+  const std::string old = WriteAll(&platform_, *opened_, "f", {{"ZDT2", "old"}});
   {
     ChunkFile file(&platform_);
-    ASSERT_EQ(file.Open(PathOf("f"), kMagic, FileMode::kWrite), 0);
+    ASSERT_EQ(file.Open(opened_.get(), "f", kMagic, FileMode::kWrite), 0);
     Chunk chunk;
     chunk.set_tag(ChunkTag("ZDT2"));
     file.WriteChunk(chunk);
@@ -242,7 +245,7 @@ TEST_F(ChunkFileTest, FailureAtEveryWriteStepKeepsOldFile) {
   const auto save = [&] {
     platform_.write_steps = 0;
     ChunkFile file(&platform_);
-    FileStatus status = file.Open(PathOf("f"), kMagic, FileMode::kWrite);
+    FileStatus status = file.Open(opened_.get(), "f", kMagic, FileMode::kWrite);
     if (status != 0) return status;
     Chunk chunk;
     chunk.set_tag(ChunkTag("ZDT2"));
@@ -259,7 +262,7 @@ TEST_F(ChunkFileTest, FailureAtEveryWriteStepKeepsOldFile) {
   const int steps = platform_.write_steps;
   EXPECT_GE(steps, 7) << "create, three writes, flush, close, rename, folder flush";
 
-  const std::string old = WriteAll(&platform_, PathOf("f"), {{"ZDT2", "old"}});
+  const std::string old = WriteAll(&platform_, *opened_, "f", {{"ZDT2", "old"}});
   for (int step = 1; step <= steps; ++step) {
     platform_.fail_write_step = step;
     EXPECT_NE(save(), 0) << "step " << step;
@@ -274,14 +277,14 @@ TEST_F(ChunkFileTest, FailureAtEveryWriteStepKeepsOldFile) {
 // found afterwards is always the old or the new one, whole; after a save that
 // reported success it is the new one.
 TEST_F(ChunkFileTest, PowerLossAtAnyStepLeavesOldOrNewFile) {
-  const std::string old = WriteAll(&platform_, PathOf("f"), {{"ZDT2", "old"}});
+  const std::string old = WriteAll(&platform_, *opened_, "f", {{"ZDT2", "old"}});
   const std::string fresh = FileBytes("ZDF2").Chunk("ZDT2", "fresh").Checksum().bytes();
   for (int steps = 0; steps < 12; ++steps) {
     WriteFileBytes(PathOf("f"), old);
     testing::PowerLossPlatform power(folder_.path());
     power.steps_left = steps;
     ChunkFile file(&power);
-    FileStatus status = file.Open(PathOf("f"), kMagic, FileMode::kWrite);
+    FileStatus status = file.Open(opened_.get(), "f", kMagic, FileMode::kWrite);
     if (status == 0) {
       Chunk chunk;
       chunk.set_tag(ChunkTag("ZDT2"));

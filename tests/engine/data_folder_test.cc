@@ -8,6 +8,7 @@
 #include "tests/support/access.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/environment.h"
+#include "tests/support/opened_folder.h"
 #include "tests/support/store_bytes.h"
 
 namespace zelvo {
@@ -90,13 +91,14 @@ TEST(PlatformTest, BaseFolderThatCannotBeCreatedIsNotResolvable) {
 }
 
 TEST(PlatformTest, FolderLockIsExclusiveAndBounded) {
-  testing::TempFolder folder;
+  testing::TempFolder temp;
   Platform* platform = Platform::Default();
-  auto held = platform->LockFolder(folder.path(), 100);
+  const auto folder = testing::OpenedFolder(temp.path());
+  auto held = platform->LockFolder(*folder, 100);
   ASSERT_NE(held, nullptr);
-  EXPECT_EQ(platform->LockFolder(folder.path(), 50), nullptr);
+  EXPECT_EQ(platform->LockFolder(*folder, 50), nullptr);
   held.reset();
-  EXPECT_NE(platform->LockFolder(folder.path(), 50), nullptr);
+  EXPECT_NE(platform->LockFolder(*folder, 50), nullptr);
 }
 
 TEST_F(DataFolderTest, ChangesRemoveWhatKilledWritersLeft) {

@@ -9,6 +9,7 @@
 
 #include "engine/text.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/opened_folder.h"
 #include "tests/support/store_bytes.h"
 
 namespace zelvo {
@@ -416,7 +417,7 @@ TEST_F(DataStoreTest, UnreadableFileIsNeverReplacedNorTakenAsEmpty) {
 TEST_F(DataStoreTest, ChangeWaitsForTheLockOnlySoLong) {
   Add(u"k", u"a");
   platform_.lock_timeout_ms = 50;
-  auto held = Platform::Default()->LockFolder(DataFolderPath(), 100);
+  auto held = Platform::Default()->LockFolder(*testing::OpenedFolder(DataFolderPath()), 100);
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(Add(u"k", u"b"), (CommandResult{20, u""}));
   EXPECT_EQ(Run(u"DELDATA", u"datakey=k,datastring=a"), (CommandResult{20, u""}));

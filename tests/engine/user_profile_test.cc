@@ -7,6 +7,7 @@
 
 #include "engine/region_table.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/opened_folder.h"
 #include "tests/support/store_bytes.h"
 
 namespace zelvo {
@@ -64,7 +65,7 @@ TEST_F(UserProfileTest, UpdateAppliesOnlyParametersPresent) {
 TEST_F(UserProfileTest, OptInFollowsTheNumber) {
   const auto opt_in = [&] {
     UserProfile profile;
-    EXPECT_EQ(profile.Load(&platform_, ProfileFile()), 0);
+    EXPECT_EQ(profile.Load(&platform_, testing::OpenedFolder(DataFolderPath()).get()), 0);
     return profile.opt_in;
   };
   Run(u"UPDATEUSER", u"optin=1");

@@ -203,10 +203,13 @@ TEST(DataFolderCreationTest, UmaskDoesNotNarrowTheFolders) {
   const int code = RunChild({ZELVO_CLI_PATH, "ADDDATA", "datakey=k,datastring=v"}).exit_code;
   ::umask(old_mask);
   ASSERT_EQ(code, 0);
-  for (const std::string folder : {"/Orvane Systems", "/Orvane Systems/Zelvo"}) {
+  // The company folder keeps each user's entries theirs; in the data folder
+  // every user replaces every store file.
+  for (const auto& [folder, mode] : {std::pair<std::string, mode_t>{"/Orvane Systems", 01777},
+                                     {"/Orvane Systems/Zelvo", 0777}}) {
     struct stat info;
     ASSERT_EQ(::stat((base.path() + folder).c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0777u) << folder;
+    EXPECT_EQ(info.st_mode & 07777, mode) << folder;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/user_profile.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"
+#include "tests/support/opened_folder.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_platform.h"
 
@@ -109,7 +110,8 @@ TEST_F(ProcessesTest, ProfileUpdatesOfDifferentFieldsAreAllKept) {
   EXPECT_EQ(RunChild({ZELVO_CLI_PATH, "-"}, options).exit_code, 0);
   other.join();
   UserProfile profile;
-  ASSERT_EQ(profile.Load(&platform_, base_.Path("Orvane Systems/Zelvo/user.zu2")), 0);
+  ASSERT_EQ(
+      profile.Load(&platform_, testing::OpenedFolder(base_.Path("Orvane Systems/Zelvo")).get()), 0);
   EXPECT_EQ(profile.first_name, u"A" + DecimalText(kUpdates - 1));
   EXPECT_EQ(profile.last_name, u"B" + DecimalText(kUpdates - 1));
 }
@@ -163,7 +165,7 @@ TEST_F(ProcessesTest, KilledHostLeavesALoadableProfile) {
   std::mt19937 random(20261211);
   std::u16string confirmed;
   int counter = 0;
-  const std::string path = base_.Path("Orvane Systems/Zelvo/user.zu2");
+  const std::string folder = base_.Path("Orvane Systems/Zelvo");
   for (int round = 0; round < KillRounds(); ++round) {
     testing::LiveChild host({ZELVO_CLI_PATH, "-"});
     const int commands = static_cast<int>(random() % 6);
@@ -182,7 +184,7 @@ TEST_F(ProcessesTest, KilledHostLeavesALoadableProfile) {
     host.Wait();
 
     UserProfile profile;
-    const FileStatus status = profile.Load(&platform_, path);
+    const FileStatus status = profile.Load(&platform_, testing::OpenedFolder(folder).get());
     if (confirmed.empty() && status == result::kOpenFailed) continue;
     ASSERT_EQ(status, 0) << "round " << round;
     EXPECT_EQ(profile.first_name, profile.last_name) << "round " << round;

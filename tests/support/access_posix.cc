@@ -33,10 +33,10 @@ int DefaultOtherPermissions(const std::string& folder) {
 bool OpenToEveryone(const std::string& path) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return false;
-  // Owner, group and others alike; a sticky folder would keep users from
-  // replacing each other's files.
+  // Owner, group and others alike (whether each user may replace the
+  // others' entries is the sticky bit's business, checked where it matters).
   if (S_ISDIR(info.st_mode)) {
-    return (info.st_mode & 07777) == 0777 && DefaultOtherPermissions(path) == 7;
+    return (info.st_mode & 0777) == 0777 && DefaultOtherPermissions(path) == 7;
   }
   return (info.st_mode & 0666) == 0666;
 }

@@ -42,32 +42,35 @@ PowerLossPlatform::PowerLossPlatform(const std::string& folder) : folder_(folder
   }
 }
 
-std::unique_ptr<WritableFile> PowerLossPlatform::CreateUniqueFile(const std::string& prefix,
+std::unique_ptr<WritableFile> PowerLossPlatform::CreateUniqueFile(const Folder& folder,
+                                                                  std::string_view prefix,
                                                                   std::string* created) {
   if (!Step()) return nullptr;
-  std::unique_ptr<WritableFile> file = target_->CreateUniqueFile(prefix, created);
+  std::unique_ptr<WritableFile> file = target_->CreateUniqueFile(folder, prefix, created);
   if (!file) return nullptr;
   auto node = std::make_shared<Node>();
-  names_[*created] = node;
+  names_[folder.path() + *created] = node;
   return std::make_unique<TrackedFile>(std::move(file), node, this);
 }
 
-bool PowerLossPlatform::RenameFile(const std::string& from, const std::string& to) {
-  if (!Step() || !target_->RenameFile(from, to)) return false;
-  names_[to] = names_[from];
-  names_.erase(from);
+bool PowerLossPlatform::RenameFile(const Folder& folder, std::string_view from, std::string_view to,
+                                   bool replace) {
+  if (!Step() || !target_->RenameFile(folder, from, to, replace)) return false;
+  const std::string source = folder.path() + std::string(from);
+  names_[folder.path() + std::string(to)] = names_[source];
+  names_.erase(source);
   return true;
 }
 
-bool PowerLossPlatform::SyncFolder(const std::string& folder) {
+bool PowerLossPlatform::SyncFolder(const Folder& folder) {
   if (!Step() || !target_->SyncFolder(folder)) return false;
   durable_names_ = names_;
   return true;
 }
 
-bool PowerLossPlatform::RemoveFile(const std::string& path) {
-  if (!Step() || !target_->RemoveFile(path)) return false;
-  names_.erase(path);
+bool PowerLossPlatform::RemoveFile(const Folder& folder, std::string_view name) {
+  if (!Step() || !target_->RemoveFile(folder, name)) return false;
+  names_.erase(folder.path() + std::string(name));
   return true;
 }
 

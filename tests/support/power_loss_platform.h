@@ -20,11 +20,12 @@ class PowerLossPlatform : public PlatformWrapper {
 
   int steps_left = 1 << 30;
 
-  std::unique_ptr<WritableFile> CreateUniqueFile(const std::string& prefix,
+  std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder, std::string_view prefix,
                                                  std::string* created) override;
-  bool RenameFile(const std::string& from, const std::string& to) override;
-  bool SyncFolder(const std::string& folder) override;
-  bool RemoveFile(const std::string& path) override;
+  bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
+                  bool replace) override;
+  bool SyncFolder(const Folder& folder) override;
+  bool RemoveFile(const Folder& folder, std::string_view name) override;
 
   void LosePower();
 

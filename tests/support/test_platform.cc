@@ -37,25 +37,28 @@ class FailingReadableFile final : public ReadableFile {
 
 }  // namespace
 
-std::unique_ptr<ReadableFile> TestPlatform::OpenForReading(const std::string& path,
+std::unique_ptr<ReadableFile> TestPlatform::OpenForReading(const Folder& folder,
+                                                           std::string_view name,
                                                            FileError* error) {
   ++file_system_calls;
+  const std::string path = folder.path() + std::string(name);
   if (refused_files.contains(path)) {
     *error = FileError::kUnavailable;
     return nullptr;
   }
-  std::unique_ptr<ReadableFile> file = target_->OpenForReading(path, error);
+  std::unique_ptr<ReadableFile> file = target_->OpenForReading(folder, name, error);
   if (file && failing_reads.contains(path)) {
     return std::make_unique<FailingReadableFile>(std::move(file));
   }
   return file;
 }
 
-std::unique_ptr<WritableFile> TestPlatform::CreateUniqueFile(const std::string& prefix,
+std::unique_ptr<WritableFile> TestPlatform::CreateUniqueFile(const Folder& folder,
+                                                             std::string_view prefix,
                                                              std::string* created) {
   ++file_system_calls;
   if (WriteStepFails()) return nullptr;
-  std::unique_ptr<WritableFile> file = target_->CreateUniqueFile(prefix, created);
+  std::unique_ptr<WritableFile> file = target_->CreateUniqueFile(folder, prefix, created);
   if (!file) return nullptr;
   return std::make_unique<FaultyWritableFile>(std::move(file), this);
 }

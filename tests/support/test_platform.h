@@ -30,8 +30,8 @@ class TestPlatform : public PlatformWrapper {
   // the flush, the close, the rename, the folder flush. 0 = none.
   int fail_write_step = 0;
 
-  // Files that are there but cannot be read: opening them is refused, or
-  // every read from them fails.
+  // Files (by path) that are there but cannot be read: opening them is
+  // refused, or every read from them fails.
   std::set<std::string> refused_files;
   std::set<std::string> failing_reads;
 
@@ -65,45 +65,52 @@ class TestPlatform : public PlatformWrapper {
     return target_->NewMd5();
   }
 
-  std::unique_ptr<ReadableFile> OpenForReading(const std::string& path, FileError* error) override;
-  std::unique_ptr<WritableFile> CreateUniqueFile(const std::string& prefix,
-                                                 std::string* created) override;
-  bool RenameFile(const std::string& from, const std::string& to) override {
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FileError* error) override {
     ++file_system_calls;
-    return !WriteStepFails() && target_->RenameFile(from, to);
+    return target_->OpenFolder(path, error);
   }
-  bool SyncFolder(const std::string& folder) override {
+  std::unique_ptr<Folder> OpenSubfolder(const Folder& parent, std::string_view name, bool create,
+                                        bool* created, FileError* error) override {
+    ++file_system_calls;
+    return target_->OpenSubfolder(parent, name, create, created, error);
+  }
+  std::unique_ptr<ReadableFile> OpenForReading(const Folder& folder, std::string_view name,
+                                               FileError* error) override;
+  std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder, std::string_view prefix,
+                                                 std::string* created) override;
+  bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
+                  bool replace) override {
+    ++file_system_calls;
+    return !WriteStepFails() && target_->RenameFile(folder, from, to, replace);
+  }
+  bool SyncFolder(const Folder& folder) override {
     ++file_system_calls;
     return !WriteStepFails() && target_->SyncFolder(folder);
   }
-  bool RemoveFile(const std::string& path) override {
+  bool RemoveFile(const Folder& folder, std::string_view name) override {
     ++file_system_calls;
-    return target_->RemoveFile(path);
+    return target_->RemoveFile(folder, name);
   }
-  bool PathExists(const std::string& path) override {
-    ++file_system_calls;
-    return target_->PathExists(path);
-  }
-  bool CreateFolder(const std::string& path) override {
-    ++file_system_calls;
-    return target_->CreateFolder(path);
-  }
-  bool ListFiles(const std::string& folder, std::vector<std::string>* names) override {
+  bool ListFiles(const Folder& folder, std::vector<std::string>* names) override {
     ++file_system_calls;
     return target_->ListFiles(folder, names);
   }
-  FileError GetFileStamp(const std::string& path, FileStamp* stamp) override {
+  FileError GetFileStamp(const Folder& folder, std::string_view name, FileStamp* stamp) override {
     ++file_system_calls;
     if (on_file_stamp) on_file_stamp();
-    return target_->GetFileStamp(path, stamp);
+    return target_->GetFileStamp(folder, name, stamp);
   }
-  std::unique_ptr<FolderLock> LockFolder(const std::string& folder, int timeout_ms) override {
+  std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override {
     ++file_system_calls;
     return target_->LockFolder(folder, lock_timeout_ms.value_or(timeout_ms));
   }
-  void GrantEveryoneAccess(const std::string& path) override {
+  void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override {
     ++file_system_calls;
-    target_->GrantEveryoneAccess(path);
+    target_->GrantEveryoneAccessToFolder(folder, sharing);
+  }
+  void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) override {
+    ++file_system_calls;
+    target_->GrantEveryoneAccessToFile(folder, name);
   }
 
   bool WriteStepFails() { return ++write_steps == fail_write_step; }

@@ -267,6 +267,7 @@ class RecordingServices : public ToolServices {
   bool IsOnline() override { return online; }
   void RegisterUrlScheme() override { ++scheme_registrations; }
   void AttachParentWindow(int32_t handle) override { parent = handle; }
+  void RemoveReportFile(const std::string& path) override { std::filesystem::remove(path); }
 
   bool get_mode = false;
   bool was_maximized = false;

@@ -98,7 +98,7 @@ int ToolRun::Finish() {
       ShowMessage(Translated(kCannotWriteRegistryText));
       break;
   }
-  for (const std::string& path : temporary_files_) engine_.platform()->RemoveFile(path);
+  for (const std::string& path : temporary_files_) services_->RemoveReportFile(path);
   temporary_files_.clear();
   engine_.EchoToMonitor(echo_command_, echo_parameters_, result_, result_text_);
   return result_;
@@ -117,7 +117,7 @@ std::u16string ToolRun::ResultMessage(int32_t code) { return Translated(ResultMe
 UserProfile ToolRun::LoadProfile() {
   UserProfile profile;
   // A profile that cannot be read gives its defaults.
-  profile.Load(engine_.platform(), engine_.data_folder().UserProfilePath());
+  profile.Load(engine_.platform(), engine_.data_folder().Get());
   return profile;
 }
 

@@ -47,6 +47,8 @@ class ToolServices {
   // Takes the caller's window named by `parentwnd` as the owner of what the
   // tool shows; a handle the window system does not know is ignored.
   virtual void AttachParentWindow(int32_t handle) = 0;
+  // Removes a report file that this run wrote.
+  virtual void RemoveReportFile(const std::string& path) = 0;
 };
 
 }  // namespace zelvo

@@ -29,4 +29,6 @@ std::string WriteReportFile(std::u16string_view page) {
   return pattern;
 }
 
+void RemoveReportFile(const std::string& path) { ::unlink(path.c_str()); }
+
 }  // namespace zelvo

@@ -12,6 +12,7 @@
 #include "tool/qt/internet_check.h"
 #include "tool/qt/main_frame.h"
 #include "tool/qt/qt_text.h"
+#include "tool/qt/report_file.h"
 #include "tool/qt/tool_settings.h"
 #include "tool/qt/url_scheme.h"
 
@@ -125,5 +126,7 @@ void ZelvoToolApp::AttachParentWindow(int32_t handle) {
   parent_window_owner_.reset(QWindow::fromWinId(static_cast<WId>(static_cast<uint32_t>(handle))));
   parent_window_ = parent_window_owner_.get();
 }
+
+void ZelvoToolApp::RemoveReportFile(const std::string& path) { zelvo::RemoveReportFile(path); }
 
 }  // namespace zelvo

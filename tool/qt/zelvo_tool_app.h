@@ -44,6 +44,7 @@ class ZelvoToolApp final : public ToolServices {
   bool IsOnline() override;
   void RegisterUrlScheme() override;
   void AttachParentWindow(int32_t handle) override;
+  void RemoveReportFile(const std::string& path) override;
 
  private:
   std::unique_ptr<QCoreApplication> qt_;

@@ -52,4 +52,6 @@ std::string WriteReportFile(std::u16string_view page) {
   return {};
 }
 
+void RemoveReportFile(const std::string& path) { ::DeleteFileW(WidePath(path).c_str()); }
+
 }  // namespace zelvo

@@ -15,4 +15,7 @@ std::string AnsiWithCharacterReferences(std::u16string_view text);
 // page; its path (UTF-8), or empty when no file could be written.
 std::string WriteReportFile(std::u16string_view page);
 
+// Removes a file that WriteReportFile wrote.
+void RemoveReportFile(const std::string& path);
+
 }  // namespace zelvo

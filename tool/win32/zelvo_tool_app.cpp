@@ -9,6 +9,7 @@
 #include "engine/names.h"
 #include "engine/text.h"
 #include "tool/win32/main_frame.h"
+#include "tool/win32/report_file.h"
 #include "tool/win32/resource.h"
 #include "tool/win32/tool_registry.h"
 #include "tool/win32/wide_text.h"
@@ -155,5 +156,7 @@ void ZelvoToolApp::AttachParentWindow(int32_t handle) {
   HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(handle));
   if (::IsWindow(window)) parent_window_ = window;
 }
+
+void ZelvoToolApp::RemoveReportFile(const std::string& path) { zelvo::RemoveReportFile(path); }
 
 }  // namespace zelvo

@@ -2,7 +2,8 @@
 // gets full access on folders and read and write on files; a folder also gets
 // a default access list, so that what is created in it later is open to all
 // whatever the creator's umask. Without access-list support the mode bits
-// alone are set.
+// alone are set. Everything is done on descriptors opened without following
+// a link.
 #include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
@@ -58,23 +59,41 @@ void GrantDefaultList(const std::string& fd_path, mode_t mode) {
 
 }  // namespace
 
-void PosixPlatform::GrantEveryoneAccess(const std::string& path) {
-  // Open without following a link, then work on the descriptor only, so a
-  // link planted in the folder can never redirect the change.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return;
+void PosixPlatform::GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) {
+  // Only the descriptor is worked on, never a path that could have changed.
+  const int fd = Posix(folder).fd();
   struct stat info;
-  if (::fstat(fd, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      // Full access for all, and never sticky: a sticky folder would stop one
-      // user's save from replacing a file that another user wrote.
-      const mode_t mode = (info.st_mode & 07777 & ~S_ISVTX) | S_IRWXU | S_IRWXG | S_IRWXO;
-      ::fchmod(fd, mode);
-      GrantDefaultList("/proc/self/fd/" + std::to_string(fd), mode);
-    } else if (S_ISREG(info.st_mode)) {
-      ::fchmod(fd,
-               (info.st_mode & 07777) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
-    }
+  if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) return;
+  // Full access for all. Sticky only where each user's entries are to stay
+  // theirs: in the data folder it would stop one user's save from replacing
+  // a file that another user wrote.
+  mode_t mode = (info.st_mode & 07777 & ~S_ISVTX) | S_IRWXU | S_IRWXG | S_IRWXO;
+  if (sharing == FolderSharing::kOwnEntries) mode |= S_ISVTX;
+  ::fchmod(fd, mode);
+  GrantDefaultList("/proc/self/fd/" + std::to_string(fd), mode);
+}
+
+void PosixPlatform::GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) {
+  // A regular file with one name only: a hard link's other name may be
+  // anywhere on the file system, a file of someone else's.
+  const auto one_plain_file = [](const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_nlink == 1;
+  };
+  struct stat before;
+  const std::string entry = Name(name);
+  if (::fstatat(Posix(folder).fd(), entry.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !one_plain_file(before)) {
+    return;
+  }
+  const int fd = ::openat(Posix(folder).fd(), entry.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return;
+  // Still the file looked at, and still with one name.
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && one_plain_file(info) && info.st_dev == before.st_dev &&
+      info.st_ino == before.st_ino) {
+    ::fchmod(fd,
+             (info.st_mode & 07777) | S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
   }
   ::close(fd);
 }

@@ -1,5 +1,7 @@
-// Files and folders on Linux: plain descriptors, opened with O_CLOEXEC and,
-// wherever a planted link could redirect us, O_NOFOLLOW.
+// Files and folders on Linux: plain descriptors opened with O_CLOEXEC. A
+// folder is held by a descriptor, and everything in it is reached relative to
+// that descriptor (openat and its kin) with O_NOFOLLOW, so neither a link in
+// the folder nor one put in place of the folder later redirects anything.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -121,16 +124,79 @@ FileStamp StampOf(const struct stat& info) {
   return stamp;
 }
 
+// What stat says of the entry `name` in a folder, without following a link.
+bool StatEntry(const Folder& folder, std::string_view name, struct stat* info) {
+  return ::fstatat(Posix(folder).fd(), Name(name).c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 }  // namespace
 
-std::unique_ptr<ReadableFile> PosixPlatform::OpenForReading(const std::string& path,
+bool PosixPlatform::PathExists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+std::unique_ptr<Folder> PosixPlatform::OpenFolder(const std::string& path, FileError* error) {
+  const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno == ENOTDIR ? FileError::kNotAFile : ErrorOf(errno);
+    return nullptr;
+  }
+  return std::make_unique<PosixFolder>(fd, path.empty() || path.back() == '/' ? path : path + '/');
+}
+
+std::unique_ptr<Folder> PosixPlatform::OpenSubfolder(const Folder& parent, std::string_view name,
+                                                     bool create, bool* created, FileError* error) {
+  *created = false;
+  const int parent_fd = Posix(parent).fd();
+  struct stat info;
+  if (::fstat(parent_fd, &info) != 0) {
+    *error = FileError::kUnavailable;
+    return nullptr;
+  }
+  // Only the owner of a folder that no one else may write could have put a
+  // link there (an administrator moving the store to another disk, say).
+  const bool owner_only =
+      (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (info.st_uid == 0 || info.st_uid == ::geteuid());
+  const std::string entry = Name(name);
+  if (create) {
+    if (::mkdirat(parent_fd, entry.c_str(), 0777) == 0) {
+      *created = true;
+    } else if (errno != EEXIST) {
+      *error = ErrorOf(errno);
+      return nullptr;
+    }
+  }
+  const int fd = ::openat(parent_fd, entry.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (owner_only ? 0 : O_NOFOLLOW));
+  if (fd < 0) {
+    // A link refused by O_NOFOLLOW, or a file where a folder was wanted.
+    *error = errno == ENOTDIR || errno == ELOOP ? FileError::kNotAFile : ErrorOf(errno);
+    return nullptr;
+  }
+  return std::make_unique<PosixFolder>(fd, parent.path() + entry + '/');
+}
+
+std::unique_ptr<ReadableFile> PosixPlatform::OpenForReading(const Folder& folder,
+                                                            std::string_view name,
                                                             FileError* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // A pipe is never opened (it would wait for a writer), nor a device.
+  struct stat info;
+  if (!StatEntry(folder, name, &info)) {
+    *error = ErrorOf(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *error = FileError::kNotAFile;
+    return nullptr;
+  }
+  const int fd = ::openat(Posix(folder).fd(), Name(name).c_str(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = ErrorOf(errno);
     return nullptr;
   }
-  struct stat info;
+  // What was opened may have been put in place since the look above.
   const bool examined = ::fstat(fd, &info) == 0;
   if (!examined || !S_ISREG(info.st_mode)) {
     *error = examined ? FileError::kNotAFile : FileError::kUnavailable;
@@ -140,17 +206,19 @@ std::unique_ptr<ReadableFile> PosixPlatform::OpenForReading(const std::string& p
   return std::make_unique<PosixReadableFile>(fd, StampOf(info));
 }
 
-std::unique_ptr<WritableFile> PosixPlatform::CreateUniqueFile(const std::string& path_prefix,
-                                                              std::string* created_path) {
+std::unique_ptr<WritableFile> PosixPlatform::CreateUniqueFile(const Folder& folder,
+                                                              std::string_view name_prefix,
+                                                              std::string* created_name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = path_prefix + RandomSuffix();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    std::string name = Name(name_prefix) + RandomSuffix();
+    const int fd = ::openat(Posix(folder).fd(), name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) {
       // Read and write for every user, whatever the umask and whether or not
       // the folder hands down an access list: the file replaces one that
       // every user shares.
       ::fchmod(fd, 0666);
-      *created_path = std::move(path);
+      *created_name = std::move(name);
       return std::make_unique<PosixWritableFile>(fd);
     }
     if (errno != EEXIST) return nullptr;
@@ -158,59 +226,72 @@ std::unique_ptr<WritableFile> PosixPlatform::CreateUniqueFile(const std::string&
   return nullptr;
 }
 
-bool PosixPlatform::RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+bool PosixPlatform::RenameFile(const Folder& folder, std::string_view from, std::string_view to,
+                               bool replace) {
+  const int fd = Posix(folder).fd();
+  const std::string source = Name(from);
+  const std::string target = Name(to);
+  if (replace) return ::renameat(fd, source.c_str(), fd, target.c_str()) == 0;
+  if (::renameat2(fd, source.c_str(), fd, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  // A file system without the flag: a second name that must be new, then
+  // the first one goes.
+  return ::linkat(fd, source.c_str(), fd, target.c_str(), 0) == 0 &&
+         ::unlinkat(fd, source.c_str(), 0) == 0;
 }
 
-bool PosixPlatform::SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool PosixPlatform::SyncFolder(const Folder& folder) { return ::fsync(Posix(folder).fd()) == 0; }
+
+bool PosixPlatform::RemoveFile(const Folder& folder, std::string_view name) {
+  return ::unlinkat(Posix(folder).fd(), Name(name).c_str(), 0) == 0;
+}
+
+bool PosixPlatform::ListFiles(const Folder& folder, std::vector<std::string>* names) {
+  // A descriptor of its own for the listing, which closes it.
+  const int fd = ::openat(Posix(folder).fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-bool PosixPlatform::RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-
-bool PosixPlatform::PathExists(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
-}
-
-bool PosixPlatform::CreateFolder(const std::string& path) {
-  return ::mkdir(path.c_str(), 0777) == 0;
-}
-
-bool PosixPlatform::ListFiles(const std::string& folder, std::vector<std::string>* names) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return false;
+  }
   names->clear();
+  errno = 0;
   while (const struct dirent* entry = ::readdir(dir)) {
     // The entry's type usually comes with it; only file systems that do not
     // give it need a look at the file.
     bool regular = entry->d_type == DT_REG;
     if (entry->d_type == DT_UNKNOWN) {
       struct stat info;
-      regular = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(info.st_mode);
+      regular =
+          ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
     }
     if (regular) names->emplace_back(entry->d_name);
+    errno = 0;
   }
+  const bool complete = errno == 0;
   ::closedir(dir);
-  return true;
+  return complete;
 }
 
-FileError PosixPlatform::GetFileStamp(const std::string& path, FileStamp* stamp) {
+FileError PosixPlatform::GetFileStamp(const Folder& folder, std::string_view name,
+                                      FileStamp* stamp) {
   struct stat info;
-  if (::lstat(path.c_str(), &info) != 0) return ErrorOf(errno);
+  if (!StatEntry(folder, name, &info)) return ErrorOf(errno);
   *stamp = StampOf(info);
   return FileError::kNone;
 }
 
-std::unique_ptr<FolderLock> PosixPlatform::LockFolder(const std::string& folder, int timeout_ms) {
+bool PosixPlatform::FolderRemoved(const Folder& folder) {
+  struct stat info;
+  return ::fstat(Posix(folder).fd(), &info) == 0 && info.st_nlink == 0;
+}
+
+std::unique_ptr<FolderLock> PosixPlatform::LockFolder(const Folder& folder, int timeout_ms) {
   // The lock is taken on the folder itself, so no lock file is needed and
-  // reading the folder is the only right it takes.
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // reading the folder is the only right it takes. A descriptor of its own
+  // each time: a lock belongs to one opening of the folder.
+  const int fd = ::openat(Posix(folder).fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   auto pause = std::chrono::microseconds(50);

@@ -1,26 +1,59 @@
 // The Linux implementation of the platform interface.
 #pragma once
 
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
 #include "engine/platform/platform.h"
 
 namespace zelvo {
+
+// A folder held by a descriptor; files in it are reached relative to it.
+class PosixFolder final : public Folder {
+ public:
+  PosixFolder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFolder() override { ::close(fd_); }
+
+  const std::string& path() const override { return path_; }
+  int fd() const { return fd_; }
+
+ private:
+  const int fd_;
+  const std::string path_;
+};
+
+// The folders this platform works on are its own.
+inline const PosixFolder& Posix(const Folder& folder) {
+  return static_cast<const PosixFolder&>(folder);
+}
+
+// A name, made a C string for the system calls.
+inline std::string Name(std::string_view name) { return std::string(name); }
 
 class PosixPlatform final : public Platform {
  public:
   char PathSeparator() const override { return '/'; }
   std::string ProgramFileName(std::string_view name) const override { return std::string(name); }
-  std::unique_ptr<ReadableFile> OpenForReading(const std::string& path, FileError* error) override;
-  std::unique_ptr<WritableFile> CreateUniqueFile(const std::string& path_prefix,
-                                                 std::string* created_path) override;
-  bool RenameFile(const std::string& from, const std::string& to) override;
-  bool SyncFolder(const std::string& folder) override;
-  bool RemoveFile(const std::string& path) override;
   bool PathExists(const std::string& path) override;
-  bool CreateFolder(const std::string& path) override;
-  bool ListFiles(const std::string& folder, std::vector<std::string>* names) override;
-  FileError GetFileStamp(const std::string& path, FileStamp* stamp) override;
-  std::unique_ptr<FolderLock> LockFolder(const std::string& folder, int timeout_ms) override;
-  void GrantEveryoneAccess(const std::string& path) override;
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FileError* error) override;
+  std::unique_ptr<Folder> OpenSubfolder(const Folder& parent, std::string_view name, bool create,
+                                        bool* created, FileError* error) override;
+  std::unique_ptr<ReadableFile> OpenForReading(const Folder& folder, std::string_view name,
+                                               FileError* error) override;
+  std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder, std::string_view name_prefix,
+                                                 std::string* created_name) override;
+  bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
+                  bool replace) override;
+  bool SyncFolder(const Folder& folder) override;
+  bool RemoveFile(const Folder& folder, std::string_view name) override;
+  bool ListFiles(const Folder& folder, std::vector<std::string>* names) override;
+  FileError GetFileStamp(const Folder& folder, std::string_view name, FileStamp* stamp) override;
+  bool FolderRemoved(const Folder& folder) override;
+  std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override;
+  void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override;
+  void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) override;
 
   bool CommonAppDataFolder(std::string* folder) override;
   std::vector<std::string> CommonFilesFolders() override;

@@ -15,18 +15,24 @@ class Win32Platform final : public Platform {
   std::string ProgramFileName(std::string_view name) const override {
     return std::string(name) + ".exe";
   }
-  std::unique_ptr<ReadableFile> OpenForReading(const std::string& path, FileError* error) override;
-  std::unique_ptr<WritableFile> CreateUniqueFile(const std::string& path_prefix,
-                                                 std::string* created_path) override;
-  bool RenameFile(const std::string& from, const std::string& to) override;
-  bool SyncFolder(const std::string& folder) override;
-  bool RemoveFile(const std::string& path) override;
   bool PathExists(const std::string& path) override;
-  bool CreateFolder(const std::string& path) override;
-  bool ListFiles(const std::string& folder, std::vector<std::string>* names) override;
-  FileError GetFileStamp(const std::string& path, FileStamp* stamp) override;
-  std::unique_ptr<FolderLock> LockFolder(const std::string& folder, int timeout_ms) override;
-  void GrantEveryoneAccess(const std::string& path) override;
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FileError* error) override;
+  std::unique_ptr<Folder> OpenSubfolder(const Folder& parent, std::string_view name, bool create,
+                                        bool* created, FileError* error) override;
+  std::unique_ptr<ReadableFile> OpenForReading(const Folder& folder, std::string_view name,
+                                               FileError* error) override;
+  std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder, std::string_view name_prefix,
+                                                 std::string* created_name) override;
+  bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
+                  bool replace) override;
+  bool SyncFolder(const Folder& folder) override;
+  bool RemoveFile(const Folder& folder, std::string_view name) override;
+  bool ListFiles(const Folder& folder, std::vector<std::string>* names) override;
+  FileError GetFileStamp(const Folder& folder, std::string_view name, FileStamp* stamp) override;
+  bool FolderRemoved(const Folder& folder) override;
+  std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override;
+  void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override;
+  void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) override;
 
   bool CommonAppDataFolder(std::string* folder) override;
   std::vector<std::string> CommonFilesFolders() override;
