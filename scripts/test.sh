@@ -53,6 +53,7 @@ for windows in "${runnable[@]}"; do
   (cd "$windows" && ctest --output-on-failure -j "$(nproc)" --timeout 900 "${skip[@]}")
 done
 tests/windows/same_bytes_test.sh build build-win32 build-win64
+tests/windows/planted_links_test.sh "${runnable[@]}"
 tests/windows/monitor_echo_test.sh "${runnable[0]}"
 wineserver -k 2>/dev/null || true
 # The setup program and the SDK, installed and used in a prefix of their own.

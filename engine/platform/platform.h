@@ -196,7 +196,9 @@ class Platform {
   // is nothing left to do and this succeeds at once.
   virtual bool SyncFolder(const Folder& folder) = 0;
 
-  // Removes the file `name` from `folder` (a link itself, not what it names).
+  // Removes the regular file `name` from `folder`. A link, or anything but
+  // a regular file, is left alone (false): on some systems (Wine among them)
+  // removing a link removes what it names.
   virtual bool RemoveFile(const Folder& folder, std::string_view name) = 0;
 
   // The names of the regular files in `folder` (no folders, no links). False

@@ -9,6 +9,14 @@
 ; folder. The shared data folder is made by the library itself, open to
 ; every user, and is kept by the uninstaller unless asked for.
 ;
+; Every user may make folders in the all-users application data folder, so
+; a company or data folder that is already there may be a junction or link
+; that another user put there to lead this elevated setup elsewhere: the
+; setup then refuses to run (exit code 3), and the uninstaller deletes
+; nothing of the data through it. The uninstaller deletes the data folder's
+; own files by name (never a link) and the folders only when empty, never
+; recursively.
+;
 ; Silent: setup.exe /S; uninstall.exe /S [/REMOVEDATA].
 
 Unicode true
@@ -43,6 +51,54 @@ UninstPage instfiles
 
 Var RemoveData
 
+!define DATA_FOLDER "$APPDATA\${COMPANY}\${PRODUCT}"
+
+; Sets VAR to 1 when PATH is there and is a reparse point (a junction, a
+; symbolic link, a mount point), else to 0.
+!macro IsReparsePoint PATH VAR
+  System::Call 'kernel32::GetFileAttributesW(w "${PATH}") i .s'
+  Pop ${VAR}
+  ${If} ${VAR} = -1
+    StrCpy ${VAR} 0
+  ${Else}
+    IntOp ${VAR} ${VAR} & 0x400 ; FILE_ATTRIBUTE_REPARSE_POINT
+    ${If} ${VAR} <> 0
+      StrCpy ${VAR} 1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Deletes the files of the data folder whose names match PATTERN, leaving
+; links alone: on some systems (Wine among them) deleting a link deletes
+; what it names.
+!macro DeleteOwnFiles PATTERN
+  FindFirst $R0 $R1 "${DATA_FOLDER}\${PATTERN}"
+  ${DoWhile} $R1 != ""
+    !insertmacro IsReparsePoint "${DATA_FOLDER}\$R1" $R2
+    ${If} $R2 = 0
+      Delete "${DATA_FOLDER}\$R1"
+    ${EndIf}
+    FindNext $R0 $R1
+  ${Loop}
+  FindClose $R0
+!macroend
+
+; A store file of the data folder, with what saves and damage leave beside
+; it.
+!macro DeleteStoreFile NAME
+  !insertmacro DeleteOwnFiles "${NAME}"
+  !insertmacro DeleteOwnFiles "${NAME}.tmp-*"
+  !insertmacro DeleteOwnFiles "${NAME}.damaged-*"
+!macroend
+
+; Sets VAR to 1 when the company or the data folder is a reparse point.
+!macro DataFolderIsLinked VAR
+  !insertmacro IsReparsePoint "$APPDATA\${COMPANY}" ${VAR}
+  ${If} ${VAR} = 0
+    !insertmacro IsReparsePoint "${DATA_FOLDER}" ${VAR}
+  ${EndIf}
+!macroend
+
 !macro RequireAdministrator
   UserInfo::GetAccountType
   Pop $0
@@ -55,6 +111,13 @@ Var RemoveData
 
 Function .onInit
   !insertmacro RequireAdministrator
+  SetShellVarContext all
+  !insertmacro DataFolderIsLinked $0
+  ${If} $0 = 1
+    MessageBox MB_ICONSTOP|MB_OK "${DATA_FOLDER} is a link to another place (a junction or symbolic link, which any user can make there). ${PRODUCT} is not set up through it: remove it, then run this program again." /SD IDOK
+    SetErrorLevel 3
+    Quit
+  ${EndIf}
 FunctionEnd
 
 Section "Zelvo"
@@ -139,7 +202,16 @@ Section "Uninstall"
   DeleteRegKey HKLM "${CLASS_KEY}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ${If} $RemoveData == 1
-    RMDir /r "$APPDATA\${COMPANY}\${PRODUCT}"
-    RMDir "$APPDATA\${COMPANY}"
+    !insertmacro DataFolderIsLinked $0
+    ${If} $0 = 0
+      !insertmacro DeleteStoreFile user.zu2
+      !insertmacro DeleteStoreFile data.zd2
+      !insertmacro DeleteStoreFile fixed.zfix
+      !insertmacro DeleteOwnFiles zelvo.lock
+      RMDir "${DATA_FOLDER}"
+      RMDir "$APPDATA\${COMPANY}"
+    ${Else}
+      DetailPrint "${DATA_FOLDER} is a link to another place: nothing is deleted through it."
+    ${EndIf}
   ${EndIf}
 SectionEnd

@@ -93,10 +93,35 @@ open_link 'zvm:ADDDATA,datakey=%22Linked%22,datastring=%22a%2C%20b%22' || fail "
 [ ! -e "$work/home/.local/share/applications/zvm-handler.desktop" ] ||
   fail "the tool wrote a handler of its own beside the system's"
 
-# Removed: the data stays; purged: it goes.
+# The company folder keeps each user's entries theirs.
+[ "$(stat -c %a "$(dirname "$data")")" = 1777 ] || fail "the company folder is not sticky"
+
+# Removed: the data stays; purged: it goes. Links planted in the data folder
+# under our files' names go as links; what they name stays.
+victim=$work/victim
+mkdir -m 0700 "$victim"
+printf secret >"$victim/data.zd2"
+chmod 0600 "$victim/data.zd2"
+victim_state() { stat -c '%a %U %s' "$victim" "$victim/data.zd2"; ls -A "$victim"; }
+before=$(victim_state)
+ln -s "$victim/data.zd2" "$data/user.zu2.tmp-Planted1"
+ln -s "$victim" "$data/data.zd2.damaged-20260101T000000Z"
 dpkg -r "${installed[@]}" >/dev/null 2>&1 || fail "the packages did not remove"
 [ -f "$data/data.zd2" ] || fail "remove deleted the data folder"
 dpkg -P "${installed[@]}" >/dev/null 2>&1 || fail "the packages did not purge"
 installed=()
 [ ! -e "$data" ] || fail "purge kept the data folder"
+[ "$(victim_state)" = "$before" ] || fail "purge changed what a planted link named"
+
+# A data folder that is a link: purge deletes nothing through it.
+dpkg -i "$(deb libzelvo5)" "$(deb zelvo)" >/dev/null 2>&1 || fail "zelvo did not install again"
+installed=(zelvo libzelvo5)
+mv "$data" "$work/moved-data"
+ln -s "$victim" "$data"
+[ "$(zelvo GETDATA datakey=k; echo "$?")" = 20 ] || fail "a data folder that is a link was used"
+dpkg -P "${installed[@]}" >/dev/null 2>&1 || fail "the packages did not purge"
+installed=()
+[ "$(victim_state)" = "$before" ] || fail "purge deleted through a data folder that is a link"
+rm "$data"
+rmdir "$(dirname "$data")" 2>/dev/null || true
 echo "package test passed"

@@ -104,7 +104,9 @@ TEST_F(HostileInputTest, PlantedLinksAreNotFollowed) {
 
   ASSERT_EQ(::unlink((Folder() + kUserProfileFileName).c_str()), 0);
   ASSERT_EQ(::symlink(victim.c_str(), (Folder() + kUserProfileFileName).c_str()), 0);
-  EXPECT_EQ(Host("DELUSER").exit_code, 0);  // the link goes, the file it names stays
+  // Left alone, and the file it names with it.
+  EXPECT_EQ(Host("DELUSER").exit_code, 26);
+  EXPECT_TRUE(fs::is_symlink(Folder() + kUserProfileFileName));
   EXPECT_EQ(ReadFileBytes(victim), secret);
 }
 

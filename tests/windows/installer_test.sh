@@ -6,7 +6,9 @@
 # installed place stores and reads a value in the installed data folder; a
 # window command finds the installed tool; the example host builds from the
 # SDK alone and runs; a silent uninstall leaves only the data folder, and
-# one asked to remove it leaves nothing. Needs a display for the window
+# one asked to remove it leaves nothing of its own. A company folder that
+# is a link is refused by the setup, and links planted in or in place of
+# the data folder lead the uninstaller nowhere. Needs a display for the window
 # command (DISPLAY). Where no 32-bit program runs (the setup program is
 # one), only the SDK's 64-bit part is tried.
 set -euo pipefail
@@ -44,7 +46,26 @@ install() {
   wineserver -w
 }
 
+# What a link planted by another user names: it must stay as it is.
+victim=$work/victim
+mkdir -m 0700 "$victim"
+printf secret >"$victim/data.zd2"
+victim_state() { stat -c '%a %s' "$victim" "$victim/data.zd2"; ls -A "$victim"; }
+victim_before=$(victim_state)
+
 if "$run" --runs-32-bit; then
+  # A company folder that is a link (Wine shows a symbolic link as a
+  # reparse point, as Windows shows a junction): the setup refuses it.
+  mkdir -p "$drive/ProgramData"
+  ln -s "$victim" "$drive/ProgramData/Orvane Systems"
+  status=0
+  "$run" "$setup" /S || status=$?
+  wineserver -w
+  [ "$status" = 3 ] || fail "setup over a linked company folder ended with $status, not 3"
+  expect_gone "$programs32/zelvo.exe"
+  [ "$(victim_state)" = "$victim_before" ] || fail "setup changed what a linked company folder names"
+  rm "$drive/ProgramData/Orvane Systems"
+
   install
   for file in ZelvoTool.exe ZelvoTool-DEU.dll Zelvo.dll zelvo.exe zelvo-monitor.exe uninstall.exe; do
     expect_file "$programs32/$file"
@@ -96,10 +117,31 @@ if "$run" --runs-32-bit; then
   install
   answer=$("$run" "$programs32/zelvo.exe" GETDATA 'datakey="Setup"' | tr -d '\r')
   [ "$answer" = installed ] || fail "after a new install GETDATA answered '$answer'"
+  # Asked to remove the data, it deletes its own files by name: a second
+  # name of another file goes, the file stays; a link planted under such a
+  # name stays (with the folder), and so does what it names. (Wine shows a
+  # link to a file as the file itself, so links to folders stand in here;
+  # the Debian package test plants links to files.)
+  ln "$victim/data.zd2" "$data/user.zu2.tmp-Planted1"
+  ln -s "$victim" "$data/data.zd2.damaged-20260101T000000Z"
   "$run" "$programs32/uninstall.exe" /S /REMOVEDATA
   wineserver -w
-  expect_gone "$data"
+  [ "$(ls -A "$data" | xargs)" = "data.zd2.damaged-20260101T000000Z" ] ||
+    fail "the uninstaller left in the data folder: $(ls -A "$data" | xargs)"
   expect_gone "$programs32"
+  [ "$(victim_state)" = "$victim_before" ] || fail "the uninstaller deleted what a planted link names"
+  rm "$data/data.zd2.damaged-20260101T000000Z"
+  rmdir "$data"
+
+  # A data folder that is a link: nothing is deleted through it.
+  install
+  mv "$data" "$work/moved-data"
+  ln -s "$victim" "$data"
+  "$run" "$programs32/uninstall.exe" /S /REMOVEDATA
+  wineserver -w
+  [ "$(victim_state)" = "$victim_before" ] || fail "the uninstaller deleted through a linked data folder"
+  [ -L "$data" ] || fail "the uninstaller removed the linked data folder"
+  rm "$data"
 else
   echo "This machine runs no 32-bit programs: the setup program is not tried." >&2
 fi

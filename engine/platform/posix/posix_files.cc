@@ -243,7 +243,11 @@ bool PosixPlatform::RenameFile(const Folder& folder, std::string_view from, std:
 bool PosixPlatform::SyncFolder(const Folder& folder) { return ::fsync(Posix(folder).fd()) == 0; }
 
 bool PosixPlatform::RemoveFile(const Folder& folder, std::string_view name) {
-  return ::unlinkat(Posix(folder).fd(), Name(name).c_str(), 0) == 0;
+  // Should a link take the file's place after the look, unlinkat removes
+  // the link itself.
+  struct stat info;
+  return StatEntry(folder, name, &info) && S_ISREG(info.st_mode) &&
+         ::unlinkat(Posix(folder).fd(), Name(name).c_str(), 0) == 0;
 }
 
 bool PosixPlatform::ListFiles(const Folder& folder, std::vector<std::string>* names) {

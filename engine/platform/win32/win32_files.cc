@@ -248,7 +248,10 @@ bool Win32Platform::RenameFile(const Folder& folder, std::string_view from, std:
 bool Win32Platform::SyncFolder(const Folder&) { return true; }
 
 bool Win32Platform::RemoveFile(const Folder& folder, std::string_view name) {
-  return ::DeleteFileW(Win32(folder).Entry(name).c_str()) != 0;
+  const std::wstring path = Win32(folder).Entry(name);
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && IsPlainFile(attributes) &&
+         ::DeleteFileW(path.c_str()) != 0;
 }
 
 bool Win32Platform::ListFiles(const Folder& folder, std::vector<std::string>* names) {
