@@ -1,11 +1,15 @@
 // zelvo: runs Zelvo commands from the command line or from a script, through
-// the real library loaded at run time (dlopen, LoadLibraryW on Windows).
+// the real library loaded at run time (dlopen; on Windows only the Zelvo.dll
+// beside this program).
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 // After windows.h.
 #include <shellapi.h>
+
+#include "engine/platform/win32/library_search.h"
+#include "engine/platform/win32/win32_platform.h"
 #else
 #include <dlfcn.h>
 #include <unistd.h>
@@ -18,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/platform.h"
 #include "engine/result_code.h"
 #include "engine/text.h"
 #include "zelvo.h"
@@ -49,8 +54,14 @@ constexpr char kUsage[] =
     "the result code. With -, the exit status is 0 when every command gave 0,\n"
     "and 1 when any gave another code. An answer of 255 characters fills the\n"
     "library's buffer and may have been cut; zelvo says so on standard error.\n"
-    "Exit status 2: a usage error. The library is looked for next to this\n"
+    "Exit status 2: a usage error. "
+#ifdef _WIN32
+    "Zelvo.dll is loaded from the folder of this\n"
+    "program and from nowhere else.\n"
+#else
+    "The library is looked for next to this\n"
     "program first, then on the normal library path.\n"
+#endif
     "\n"
     "Environment: ZELVO_COMMON_APPDATA (base of the data folder, default\n"
     "/var/lib), ZELVO_COMMON_FILES (base of the installed tool),\n"
@@ -83,16 +94,16 @@ std::vector<std::string> Arguments(int, char**) {
   return arguments;
 }
 
-// Zelvo.dll next to this program first, then on the system's search path.
+// The Zelvo.dll beside this program and no other: one in the current folder
+// or on PATH may be anyone's.
 bool LoadZelvo(Library* library) {
-  wchar_t own[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameW(nullptr, own, MAX_PATH);
-  std::wstring folder(own, length < MAX_PATH ? length : 0);
-  folder.resize(folder.rfind(L'\\') + 1);
-  HMODULE module = ::LoadLibraryW((folder + L"Zelvo.dll").c_str());
-  if (module == nullptr) module = ::LoadLibraryW(L"Zelvo.dll");
+  const std::string folder = zelvo::Platform::Default()->ProgramFolder();
+  const std::string path = folder + kLibraryName;
+  HMODULE module = folder.empty() ? nullptr : ::LoadLibraryW(zelvo::WidePath(path).c_str());
   if (module == nullptr) {
-    std::cerr << "zelvo: cannot load Zelvo.dll: error " << ::GetLastError() << "\n";
+    const DWORD error = ::GetLastError();
+    std::cerr << "zelvo: cannot load " << path << " (only the " << kLibraryName
+              << " beside zelvo.exe is used): error " << error << "\n";
     return false;
   }
   // Through the generic function type, which any function type converts from.
@@ -112,17 +123,9 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
-std::string ProgramFolder() {
-  char path[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  std::string folder(path, static_cast<size_t>(length));
-  return folder.substr(0, folder.rfind('/') + 1);
-}
-
 bool LoadZelvo(Library* library) {
   void* handle = nullptr;
-  const std::string folder = ProgramFolder();
+  const std::string folder = zelvo::Platform::Default()->ProgramFolder();
   for (const std::string& name :
        {folder + "libzelvo.so", folder + ZELVO_LIBDIR_FROM_BINDIR "/libzelvo.so.5",
         std::string("libzelvo.so.5"), std::string("libzelvo.so")}) {
@@ -204,6 +207,9 @@ int UsageError(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  zelvo::RestrictLibrarySearch();
+#endif
   const std::vector<std::string> arguments = Arguments(argc, argv);
   const size_t count = arguments.size();
   size_t first = 1;

@@ -12,6 +12,7 @@
 #include "cli/monitor_arguments.h"
 #include "engine/monitor_message.h"
 #include "engine/names.h"
+#include "engine/platform/win32/library_search.h"
 #include "engine/text.h"
 
 namespace {
@@ -53,6 +54,7 @@ BOOL WINAPI OnConsoleEvent(DWORD) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zelvo::RestrictLibrarySearch();
   // The same bytes as on Linux: no line-end translation.
   _setmode(_fileno(stdout), _O_BINARY);
   if (const int status = zelvo::HandleMonitorArguments(argc, argv, kUsage); status >= 0) {

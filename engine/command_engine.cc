@@ -97,11 +97,10 @@ void CommandEngine::EchoToMonitor(std::u16string_view command, std::u16string_vi
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (!monitor_known_) return;
   const std::unique_ptr<MonitorConnection> monitor = platform_->ConnectToMonitor();
-  if (!monitor) {
-    monitor_known_ = false;
-    return;
-  }
-  monitor->Send(kEchoDataWord, EchoText(caller_name_, command, parameters, result, output));
+  // One that is gone, or did not answer in time, is never waited for again.
+  monitor_known_ =
+      monitor != nullptr &&
+      monitor->Send(kEchoDataWord, EchoText(caller_name_, command, parameters, result, output));
 }
 
 }  // namespace zelvo

@@ -48,7 +48,8 @@ class CommandEngine {
                           std::u16string* output);
 
   // Sends "caller|command|parameters|result|output" to the monitor while one
-  // is known; once the monitor is not found, never again.
+  // is known; once the monitor is not found or does not answer in time,
+  // never again.
   void EchoToMonitor(std::u16string_view command, std::u16string_view parameters, int32_t result,
                      std::u16string_view output);
 

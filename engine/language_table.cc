@@ -76,4 +76,14 @@ std::u16string_view LocaleCode(std::u16string_view language_id) {
   return u"en";
 }
 
+bool IsLanguageId(std::u16string_view text) {
+  constexpr size_t kLongest = 8;
+  if (text.empty() || text.size() > kLongest) return false;
+  for (const char16_t c : text) {
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    if (!letter && !(c >= u'0' && c <= u'9')) return false;
+  }
+  return true;
+}
+
 }  // namespace zelvo

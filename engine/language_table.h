@@ -18,4 +18,8 @@ std::u16string_view LanguageNumber(std::u16string_view language_id);
 // The locale of an id, compared ignoring ASCII case; "en" for any other text.
 std::u16string_view LocaleCode(std::u16string_view language_id);
 
+// Whether the text can be a language id at all: one to eight ASCII letters
+// and digits. Any other text (a path among them) names no language.
+bool IsLanguageId(std::u16string_view text);
+
 }  // namespace zelvo

@@ -94,6 +94,7 @@ class MemoryPlatform final : public Platform {
   bool CommonAppDataFolder(std::string*) override { return false; }
   std::vector<std::string> CommonFilesFolders() override { return {}; }
   std::u16string ProcessCommandLine() override { return u"fuzzer"; }
+  std::string ProgramFolder() override { return {}; }
   std::unique_ptr<Md5Hash> NewMd5() override { return Default()->NewMd5(); }
   std::unique_ptr<MonitorConnection> ConnectToMonitor() override { return nullptr; }
   ProgramOutcome RunProgram(const std::string&, std::u16string_view) override { return {}; }

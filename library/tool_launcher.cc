@@ -3,6 +3,7 @@
 #include "engine/names.h"
 #include "engine/result_code.h"
 #include "engine/text.h"
+#include "engine/tool_places.h"
 
 namespace zelvo {
 namespace {
@@ -14,16 +15,18 @@ constexpr size_t kCommandLineLimit = 2599;
 }  // namespace
 
 std::optional<std::string> LocateTool(Platform* platform) {
-  const char separator = platform->PathSeparator();
-  const std::string tool = platform->ProgramFileName(kToolName.narrow);
-  for (std::string path : platform->CommonFilesFolders()) {
-    for (const std::string& part :
-         {std::string(kCompanyName.narrow), std::string(kProductName.narrow), tool})
-      path.append(1, separator).append(part);
+  for (const std::string& path : InstalledToolPaths(platform)) {
     if (platform->PathExists(path)) return path;
   }
-  for (std::string path : {std::string(".") + separator + kToolName.narrow + separator + tool,
-                           std::string(".") + separator + tool}) {
+  const char separator = platform->PathSeparator();
+  const std::string tool = platform->ProgramFileName(kToolName.narrow);
+  // Beside the host program, never in the current folder: a host opened
+  // through a downloaded document has the downloads as its current folder,
+  // where anyone may have put a program of that name.
+  const std::string program_folder = platform->ProgramFolder();
+  if (program_folder.empty()) return std::nullopt;
+  for (std::string path :
+       {program_folder + kToolName.narrow + separator + tool, program_folder + tool}) {
     if (platform->PathExists(path)) return path;
   }
   return std::nullopt;

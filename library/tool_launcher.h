@@ -12,7 +12,8 @@
 namespace zelvo {
 
 // The first of these places that exists: the installed tool below the common
-// program files folder, ./ZelvoTool/ZelvoTool, ./ZelvoTool.
+// program files folder, then ZelvoTool/ZelvoTool and ZelvoTool in the folder
+// of the host program (never the current folder).
 std::optional<std::string> LocateTool(Platform* platform);
 
 // Starts the tool with the command line made of the word and the parameters,

@@ -120,11 +120,18 @@ class Md5Hash {
   virtual std::unique_ptr<Md5Hash> Copy() const = 0;
 };
 
+// How long the monitor is waited for, at most, at each step (finding it,
+// taking a message, answering it): any program may pose as the monitor,
+// and one that never answers must not hold up the commands.
+inline constexpr int kMonitorTimeoutMs = 1000;
+
 // One open channel to the diagnostic monitor.
 class MonitorConnection {
  public:
   virtual ~MonitorConnection() = default;
-  // Sends one message and waits until the monitor has handled it.
+  // Sends one message and waits until the monitor has handled it, for
+  // kMonitorTimeoutMs at most; false when it failed or the monitor did not
+  // answer in time.
   virtual bool Send(uint32_t data_word, std::u16string_view text) = 0;
 };
 
@@ -242,12 +249,18 @@ class Platform {
   // The command line of this process, as text.
   virtual std::u16string ProcessCommandLine() = 0;
 
+  // The folder of the program this process runs (its executable, not the
+  // current folder), ending in the path separator; empty when it cannot be
+  // had.
+  virtual std::string ProgramFolder() = 0;
+
   // --- Services ------------------------------------------------------------
 
   // A new MD5 digest, or null when the hashing service is not available.
   virtual std::unique_ptr<Md5Hash> NewMd5() = 0;
 
-  // Looks the monitor up; null when none is listening.
+  // Looks the monitor up, waiting kMonitorTimeoutMs at most; null when none
+  // is listening or it did not answer in time.
   virtual std::unique_ptr<MonitorConnection> ConnectToMonitor() = 0;
 
   // Starts `program` with the single argument `argument` in the host's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "engine/text.h"
@@ -146,6 +147,23 @@ TEST_F(CommandEngineTest, EchoesEveryCommandWhileTheMonitorListens) {
   monitor = std::make_unique<testing::MonitorListener>(runtime.path());
   Run(u"GETDATA", u"datakey=k");
   EXPECT_TRUE(monitor->Messages().empty());
+}
+
+// Anyone may pose as the monitor: one that takes messages in and never
+// answers holds each command up only so long, and only once.
+TEST_F(CommandEngineTest, MonitorThatNeverAnswersIsForgotten) {
+  testing::TempFolder runtime;
+  testing::MonitorListener silent(runtime.path(), /*answers=*/false);
+  platform_.monitor_present = true;
+  engine();
+  const auto timed = [&](std::u16string_view command, std::u16string_view parameters) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(command, parameters).code, 0) << Utf16ToUtf8(command);
+    return std::chrono::steady_clock::now() - start;
+  };
+  EXPECT_LT(timed(u"ADDDATA", u"datakey=k,datastring=v"), std::chrono::seconds(2));
+  EXPECT_LT(timed(u"GETDATA", u"datakey=k"), std::chrono::milliseconds(kMonitorTimeoutMs));
+  EXPECT_LT(timed(u"REBUILD", u""), std::chrono::milliseconds(kMonitorTimeoutMs));
 }
 
 TEST_F(CommandEngineTest, NoEchoWithoutAMonitorAtStart) {

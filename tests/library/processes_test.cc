@@ -22,6 +22,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"
 #include "tests/support/opened_folder.h"
+#include "tests/support/store_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_platform.h"
 
@@ -245,6 +246,65 @@ TEST_F(ProcessesTest, ThreadedHostsAndToolsTogether) {
   }
   EXPECT_EQ(StoredValues(u"MIXED"), expected);
 }
+
+// The tool is looked for beside the host program, never in the current
+// folder, where anyone may have put a program of its name; found beside the
+// host, it runs in the host's current folder.
+TEST_F(ProcessesTest, ToolBesideTheHostRunsAndOneInTheCurrentFolderNever) {
+  namespace fs = std::filesystem;
+  const std::string bin = base_.Path("bin");
+  const std::string work = base_.Path("work");
+  const std::string log = base_.Path("tool.log");
+  for (const std::string& folder : {bin, work, base_.Path("common")}) fs::create_directory(folder);
+  const std::string tool = Platform::Default()->ProgramFileName("ZelvoTool");
+  const std::string host = bin + "/" + fs::path(ZELVO_CLI_PATH).filename().string();
+  fs::copy_file(ZELVO_CLI_PATH, host);
+#ifdef _WIN32
+  fs::copy_file(ZELVO_LIBRARY_PATH, bin + "/Zelvo.dll");
+#else
+  fs::copy_file(ZELVO_LIBRARY_PATH, bin + "/libzelvo.so");
+#endif
+  fs::copy_file(ZELVO_FAKE_TOOL, work + "/" + tool);
+  ChildOptions options;
+  options.folder = work;
+  options.environment = {"ZELVO_COMMON_FILES=" + base_.Path("common"), "FAKE_TOOL_LOG=" + log};
+  EXPECT_EQ(RunChild({host, "LINK", "exit=7"}, options).exit_code, result::kToolNotFound);
+  EXPECT_FALSE(fs::exists(log));
+
+  fs::copy_file(ZELVO_FAKE_TOOL, bin + "/" + tool);
+  EXPECT_EQ(RunChild({host, "LINK", "exit=7"}, options).exit_code, 7);
+  std::istringstream logged(testing::ReadFileBytes(log));
+  std::string program, argument, folder;
+  std::getline(logged, program);
+  std::getline(logged, argument);
+  std::getline(logged, folder);
+  EXPECT_TRUE(fs::equivalent(program, bin + "/" + tool)) << program;
+  EXPECT_TRUE(fs::equivalent(folder, work)) << folder;
+}
+
+#ifdef _WIN32
+// zelvo.exe loads the Zelvo.dll beside it and no other: one in the current
+// folder or on PATH may be anyone's.
+TEST_F(ProcessesTest, HostLoadsOnlyTheLibraryBesideIt) {
+  namespace fs = std::filesystem;
+  const std::string bin = base_.Path("bin");
+  const std::string work = base_.Path("work");
+  const std::string path = base_.Path("path");
+  for (const std::string& folder : {bin, work, path}) fs::create_directory(folder);
+  const std::string host = bin + "\\zelvo.exe";
+  fs::copy_file(ZELVO_CLI_PATH, host);
+  fs::copy_file(ZELVO_LIBRARY_PATH, work + "\\Zelvo.dll");
+  fs::copy_file(ZELVO_LIBRARY_PATH, path + "\\Zelvo.dll");
+  ChildOptions options;
+  options.folder = work;
+  options.environment = {"PATH=" + path + ";" + std::getenv("PATH")};
+  const testing::ChildOutcome planted = RunChild({host, "GETDATA", "datakey=k"}, options);
+  EXPECT_EQ(planted.exit_code, 1);
+  EXPECT_EQ(planted.output, "");
+  fs::copy_file(ZELVO_LIBRARY_PATH, bin + "\\Zelvo.dll");
+  EXPECT_EQ(RunChild({host, "GETDATA", "datakey=k"}, options).exit_code, result::kItemNotFound);
+}
+#endif
 
 #ifndef _WIN32
 // The folder made by root under umask 077 is still usable by another user.

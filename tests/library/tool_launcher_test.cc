@@ -24,6 +24,7 @@ class ToolLauncherTest : public testing::EngineTest {
   ToolLauncherTest() : previous_folder_(fs::current_path()) {
     fs::current_path(work_.path());
     platform_.common_files = work_.Path("common");
+    platform_.program_folder = testing::NativePath(work_.path() + "/host/");
     testing::SetVariable("FAKE_TOOL_LOG", Log());
   }
   ~ToolLauncherTest() override { fs::current_path(previous_folder_); }
@@ -75,15 +76,22 @@ TEST_F(ToolLauncherTest, ToolGetsTheCommandTextAndTheHostsFolder) {
 
 TEST_F(ToolLauncherTest, PlacesAreTriedInOrder) {
   EXPECT_EQ(LocateTool(&platform_), std::nullopt);
+  // The current folder is never looked in: anyone may have put a program
+  // there.
   Install(work_.Path(Tool()));
-  EXPECT_EQ(LocateTool(&platform_), testing::NativePath("./" + Tool()));
+  EXPECT_EQ(LocateTool(&platform_), std::nullopt);
   fs::remove(work_.Path(Tool()));
   Install(work_.Path("ZelvoTool/" + Tool()));
-  EXPECT_EQ(LocateTool(&platform_), testing::NativePath("./ZelvoTool/" + Tool()));
+  EXPECT_EQ(LocateTool(&platform_), std::nullopt);
+  Install(work_.Path("host/" + Tool()));
+  EXPECT_EQ(LocateTool(&platform_), work_.Path("host/" + Tool()));
+  fs::remove(work_.Path("host/" + Tool()));
+  Install(work_.Path("host/ZelvoTool/" + Tool()));
+  EXPECT_EQ(LocateTool(&platform_), work_.Path("host/ZelvoTool/" + Tool()));
   Install(CommonTool());
   EXPECT_EQ(LocateTool(&platform_), CommonTool());
   platform_.common_files.reset();
-  EXPECT_EQ(LocateTool(&platform_), testing::NativePath("./ZelvoTool/" + Tool()));
+  EXPECT_EQ(LocateTool(&platform_), work_.Path("host/ZelvoTool/" + Tool()));
 }
 
 TEST_F(ToolLauncherTest, StartFailuresMapToTheirCodes) {

@@ -15,6 +15,7 @@ struct ChildOutcome {
 struct ChildOptions {
   std::string input;                     // written to standard input, then closed
   std::vector<std::string> environment;  // NAME=value added to this process's
+  std::string folder;                    // its current folder; empty: this process's
   // On Windows, the arguments after the program go onto its command line as
   // they are, joined by blanks, as the library starts the tool (which takes
   // its command line whole); elsewhere each argument is passed on its own

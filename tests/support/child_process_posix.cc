@@ -22,6 +22,7 @@ int ExitCodeOf(int status) {
 
 [[noreturn]] void Exec(const std::vector<std::string>& argv, const ChildOptions& options) {
   for (const std::string& variable : options.environment) ::putenv(::strdup(variable.c_str()));
+  if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0) ::_exit(126);
   if (options.user) {
     if (::setgid(*options.user) != 0 || ::setuid(*options.user) != 0) ::_exit(126);
   }

@@ -76,9 +76,9 @@ bool Start(const std::vector<std::string>& argv, const ChildOptions& options, HA
   startup.hStdOutput = child_out;
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION started = {};
-  const BOOL ok =
-      ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                       block.data(), nullptr, &startup, &started);
+  const BOOL ok = ::CreateProcessW(
+      nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, block.data(),
+      options.folder.empty() ? nullptr : WidePath(options.folder).c_str(), &startup, &started);
   ::CloseHandle(child_in);
   ::CloseHandle(child_out);
   if (!ok) {

@@ -1,6 +1,7 @@
-// A web server on 127.0.0.1 for the Windows tool's tests: it keeps every
-// request it receives byte for byte (request line, headers, body) and
-// answers each with a small page, at once or once the test lets it.
+// A web server on a loopback address (127.0.0.1 unless told) for the
+// Windows tool's tests: it keeps every request it receives byte for byte
+// (request line, headers, body) and answers each with a small page, at once
+// or once the test lets it.
 #pragma once
 
 #include <chrono>
@@ -14,8 +15,8 @@ namespace zelvo::testing {
 
 class HttpRecorder {
  public:
-  // Listens on a free port; port() is 0 when it could not.
-  HttpRecorder();
+  // Listens on a free port of the address; port() is 0 when it could not.
+  explicit HttpRecorder(const char* address = "127.0.0.1");
   ~HttpRecorder();
   HttpRecorder(const HttpRecorder&) = delete;
   HttpRecorder& operator=(const HttpRecorder&) = delete;

@@ -22,15 +22,14 @@ size_t ContentLength(const std::string& head) {
 
 }  // namespace
 
-HttpRecorder::HttpRecorder() : listener_(INVALID_SOCKET) {
+HttpRecorder::HttpRecorder(const char* loopback) : listener_(INVALID_SOCKET) {
   WSADATA data;
   if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
   const SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int size = sizeof address;
-  if (listener == INVALID_SOCKET ||
+  if (listener == INVALID_SOCKET || ::inet_pton(AF_INET, loopback, &address.sin_addr) != 1 ||
       ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener, 16) != 0 ||
       ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {

@@ -1,7 +1,7 @@
 // A monitor for tests: listens where the engine looks for one (the
 // "Zelvo5 Debugging Tool" socket in $XDG_RUNTIME_DIR on Linux, a hidden
 // window of that title on Windows), answers every message and keeps what it
-// received.
+// received; or, posing as the monitor, takes messages in and never answers.
 #pragma once
 
 #include <mutex>
@@ -14,8 +14,10 @@ namespace zelvo::testing {
 class MonitorListener {
  public:
   // Points $XDG_RUNTIME_DIR at `runtime_folder` and starts listening there;
-  // on Windows the folder is not used.
-  explicit MonitorListener(const std::string& runtime_folder);
+  // on Windows the folder is not used. Without `answers`, connections are
+  // taken in but no message is ever answered (on Windows: the window never
+  // reads its messages).
+  explicit MonitorListener(const std::string& runtime_folder, bool answers = true);
   ~MonitorListener();
   MonitorListener(const MonitorListener&) = delete;
   MonitorListener& operator=(const MonitorListener&) = delete;
@@ -30,8 +32,10 @@ class MonitorListener {
   void Keep(Message message);
 
  private:
+  const bool answers_;
 #ifdef _WIN32
   void* window_ = nullptr;  // the HWND, made and served by thread_
+  void* stop_ = nullptr;    // an event that ends a window that reads nothing
 #else
   void Serve();
 

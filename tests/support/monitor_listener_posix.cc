@@ -13,8 +13,8 @@
 
 namespace zelvo::testing {
 
-MonitorListener::MonitorListener(const std::string& runtime_folder)
-    : path_(MonitorSocketPath(runtime_folder)) {
+MonitorListener::MonitorListener(const std::string& runtime_folder, bool answers)
+    : answers_(answers), path_(MonitorSocketPath(runtime_folder)) {
   ::setenv("XDG_RUNTIME_DIR", runtime_folder.c_str(), 1);
   sockaddr_un address = {};
   address.sun_family = AF_UNIX;
@@ -57,7 +57,7 @@ void MonitorListener::Serve() {
         Keep(std::move(message));
       }
       const uint8_t answer = 1;
-      ::send(fds[i].fd, &answer, 1, MSG_NOSIGNAL);
+      if (answers_) ::send(fds[i].fd, &answer, 1, MSG_NOSIGNAL);
     }
     if (fds[1].revents & POLLIN) {
       const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);

@@ -31,7 +31,8 @@ LRESULT CALLBACK MonitorProcedure(HWND window, UINT message, WPARAM wparam, LPAR
 
 }  // namespace
 
-MonitorListener::MonitorListener(const std::string&) {
+MonitorListener::MonitorListener(const std::string&, bool answers) : answers_(answers) {
+  stop_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   std::promise<HWND> made;
   std::future<HWND> window = made.get_future();
   thread_ = std::thread([this, &made] {
@@ -46,6 +47,12 @@ MonitorListener::MonitorListener(const std::string&) {
                           100, nullptr, nullptr, window_class.hInstance, this);
     made.set_value(window);
     if (window == nullptr) return;
+    if (!answers_) {
+      // Never a message read: every sender waits on it.
+      ::WaitForSingleObject(static_cast<HANDLE>(stop_), INFINITE);
+      ::DestroyWindow(window);
+      return;
+    }
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
   });
@@ -57,8 +64,10 @@ MonitorListener::MonitorListener(const std::string&) {
 }
 
 MonitorListener::~MonitorListener() {
+  ::SetEvent(static_cast<HANDLE>(stop_));
   ::PostMessageW(static_cast<HWND>(window_), WM_CLOSE, 0, 0);
   thread_.join();
+  ::CloseHandle(static_cast<HANDLE>(stop_));
 }
 
 }  // namespace zelvo::testing

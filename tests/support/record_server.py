@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""A web server for the tool's tests, on 127.0.0.1 only: prints its port, then
+"""A web server for the tool's tests, on 127.0.0.1 (or the loopback address in
+argv[3]) only: prints its port, then
 answers every request with a small page and appends what it received (method,
 path, headers, body as hex) as one JSON line to the file named by argv[1].
 Paths that begin with /script/ answer a page that runs the rest of the path as
@@ -13,6 +14,7 @@ from urllib.parse import unquote
 
 LOG = sys.argv[1]
 LIFETIME = float(sys.argv[2]) if len(sys.argv) > 2 else 120.0
+ADDRESS = sys.argv[3] if len(sys.argv) > 3 else "127.0.0.1"
 lock = threading.Lock()
 
 
@@ -39,7 +41,7 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
 
-server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server = ThreadingHTTPServer((ADDRESS, 0), Handler)
 print(server.server_address[1], flush=True)
 threading.Timer(LIFETIME, server.shutdown).start()
 server.serve_forever()

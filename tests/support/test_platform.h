@@ -21,6 +21,8 @@ class TestPlatform : public PlatformWrapper {
   std::optional<std::string> app_data;
   std::optional<std::string> common_files;
   std::u16string command_line = u"/usr/bin/zelvo-test";
+  // The folder of this process's program, when set.
+  std::optional<std::string> program_folder;
   bool monitor_present = false;
 
   // Faults.
@@ -56,6 +58,7 @@ class TestPlatform : public PlatformWrapper {
     return {*common_files};
   }
   std::u16string ProcessCommandLine() override { return command_line; }
+  std::string ProgramFolder() override { return program_folder.value_or(target_->ProgramFolder()); }
   std::unique_ptr<MonitorConnection> ConnectToMonitor() override {
     return monitor_present ? target_->ConnectToMonitor() : nullptr;
   }

@@ -136,16 +136,34 @@ TEST(FormFieldsTest, QueryJoinsAndEncodes) {
 TEST(WebLinksTest, TargetsOfBothLinkSets) {
   testing::SetVariable("ZELVO_WEB_HOST", "example.test:81");
   const std::string base = "http://example.test:81";
-  EXPECT_EQ(LinkAddress(u"Support", false), base + "/MenuSupport.asp");
-  EXPECT_EQ(LinkAddress(u"SUPPORT", true), base + "/support");
-  EXPECT_EQ(LinkAddress(u"webboard", false), base + "/webboard");
-  EXPECT_EQ(LinkAddress(u"webboard", true), base + "/forums");
-  EXPECT_EQ(LinkAddress(u"product", false), base + "/ProductPage.asp");
-  EXPECT_EQ(LinkAddress(u"product", true), base + "/products");
-  EXPECT_EQ(LinkAddress(u"https://x.test/a", false), "https://x.test/a");
-  EXPECT_EQ(LinkAddress(u"HTTP://x.test/a", false),
-            std::nullopt);  // "http" is looked for as written
-  EXPECT_EQ(LinkAddress(u"", false), std::nullopt);
+  using Kind = LinkTarget::Kind;
+  const struct {
+    std::u16string_view url;
+    bool alternative;
+    LinkTarget expected;
+  } rows[] = {
+      {u"Support", false, {Kind::kWebWithForm, base + "/MenuSupport.asp"}},
+      {u"SUPPORT", true, {Kind::kWebWithForm, base + "/support"}},
+      {u"webboard", false, {Kind::kWebWithForm, base + "/webboard"}},
+      {u"webboard", true, {Kind::kWebWithForm, base + "/forums"}},
+      {u"product", false, {Kind::kWebWithForm, base + "/ProductPage.asp"}},
+      {u"product", true, {Kind::kWebWithForm, base + "/products"}},
+      {u"https://x.test/a", false, {Kind::kWebWithForm, "https://x.test/a"}},
+      {u"file://x.test/a?http", false, {Kind::kWebWithForm, "file://x.test/a?http"}},
+      {u"HTTP://x.test/a", false, {}},  // "http" is looked for as written
+      {u"", false, {}},
+  };
+  // An application's LINK, and the same from a web page (named targets
+  // alike).
+  for (const auto& row : rows) {
+    EXPECT_EQ(ChooseLinkTarget(row.url, row.alternative, false), row.expected)
+        << ::testing::PrintToString(row.url);
+  }
+  for (const auto& row : rows) {
+    if (!row.expected.address.starts_with(base)) continue;
+    EXPECT_EQ(ChooseLinkTarget(row.url, row.alternative, true), row.expected)
+        << ::testing::PrintToString(row.url);
+  }
   EXPECT_EQ(LocalPageName(u""), "start");
   EXPECT_EQ(LocalPageName(u"START"), "start");
   EXPECT_EQ(LocalPageName(u"../start"), std::nullopt);
@@ -156,6 +174,40 @@ TEST(WebLinksTest, TargetsOfBothLinkSets) {
                                                      {MenuTarget::kHomePage, "/default.aspx"}};
   for (const auto& [target, path] : menu) EXPECT_EQ(MenuTargetAddress(target, false), base + path);
   EXPECT_EQ(MenuTargetAddress(MenuTarget::kWebboard, true), base + "/forums");
+  testing::UnsetVariable("ZELVO_WEB_HOST");
+}
+
+// A web page may pass any address in a "zvm:" link: the user's details go
+// only to the maker's host, and only web addresses are opened at all.
+TEST(WebLinksTest, LinksFromWebPagesSendTheFormOnlyToTheMaker) {
+  testing::SetVariable("ZELVO_WEB_HOST", "Example.test:81");
+  using Kind = LinkTarget::Kind;
+  const std::pair<std::u16string_view, Kind> rows[] = {
+      {u"http://example.test/x", Kind::kWebWithForm},
+      {u"HTTPS://EXAMPLE.TEST:8443/x?http", Kind::kWebWithForm},
+      {u"http://www.example.test/x", Kind::kWebWithForm},
+      {u"http://user@shop.example.test:99/x", Kind::kWebWithForm},
+      {u"http://127.0.0.1:18411/collect", Kind::kWebPlain},
+      {u"http://example.test.evil.test/x", Kind::kWebPlain},
+      {u"http://badexample.test/x", Kind::kWebPlain},
+      {u"http://example.test@evil.test/x", Kind::kWebPlain},
+      {u"http://evil.test\\@example.test/x", Kind::kWebPlain},
+      {u"http://evil.test#@example.test/", Kind::kWebPlain},
+      {u"http://evil.test?@example.test/", Kind::kWebPlain},
+      {u"http://exa mple.test/", Kind::kWebPlain},
+      {u"http:///example.test/x", Kind::kWebPlain},
+      {u"file://some-host/share/page.html?http", Kind::kLocalPage},
+      {u"javascript:alert('http')", Kind::kLocalPage},
+      {u"res://ZelvoTool.exe/start?http", Kind::kLocalPage},
+      {u" http://example.test/", Kind::kLocalPage},
+  };
+  for (const auto& [url, kind] : rows) {
+    const LinkTarget target = ChooseLinkTarget(url, false, true);
+    EXPECT_EQ(target.kind, kind) << ::testing::PrintToString(url);
+    if (kind != Kind::kLocalPage) {
+      EXPECT_EQ(target.address, Utf16ToUtf8(url));
+    }
+  }
   testing::UnsetVariable("ZELVO_WEB_HOST");
 }
 
@@ -315,6 +367,24 @@ TEST_F(ToolRunTest, StoreCommandsRunWithoutAWindowAndLeaveTheirResult) {
   EXPECT_TRUE(services_.messages.empty());
 }
 
+// A language id names a translation only when it can be one: anything that
+// could be read as a path loads nothing.
+TEST_F(ToolRunTest, OnlyLanguageIdsLoadTranslations) {
+  const std::pair<std::u16string_view, std::u16string_view> rows[] = {
+      {u"language_id=DEU", u"DEU"},      {u"lang=de", u"DEU"},
+      {u"language_id=Fra2", u"Fra2"},    {u"language_id=ABCDEFGH", u"ABCDEFGH"},
+      {u"language_id=ENU", u""},         {u"language_id=\"../DEU\"", u""},
+      {u"language_id=\"..\\DEU\"", u""}, {u"language_id=\"/tmp/x\"", u""},
+      {u"language_id=\"C:DEU\"", u""},   {u"language_id=ABCDEFGHI", u""},
+      {u"language_id=\"DE U\"", u""},    {u"language_id=\"D\u00C9U\"", u""},
+  };
+  for (const auto& [parameters, loaded] : rows) {
+    services_.loaded_language.clear();
+    NewRun().Start(u"GETDATA," + std::u16string(parameters));
+    EXPECT_EQ(services_.loaded_language, loaded) << Utf16ToUtf8(parameters);
+  }
+}
+
 TEST_F(ToolRunTest, WindowCommandsAndTheirStart) {
   ToolRun& info = NewRun();
   EXPECT_TRUE(ToolRun::OpensWindow(u"zvm:INFODISPLAY"));
@@ -365,12 +435,24 @@ TEST_F(ToolRunTest, DestinationsOfLinksAndMenus) {
   EXPECT_EQ(alternative.MenuDestination(MenuTarget::kWebboard).request,
             (WebRequest{"http://h.test/forums", "", ""}));
 
+  // A web page's link to another host: opened, but without a word of the
+  // user's; to the maker's host, with the form.
+  ToolRun& elsewhere = NewRun();
+  ASSERT_TRUE(elsewhere.Start(u"zvm:LINK,url=%22http://o.test/collect%22,prodname=P"));
+  EXPECT_EQ(elsewhere.LinkDestination().request, (WebRequest{"http://o.test/collect", "", ""}));
+  ToolRun& maker = NewRun();
+  ASSERT_TRUE(maker.Start(u"zvm:LINK,url=%22http://h.test/x%22,prodname=P"));
+  EXPECT_NE(maker.LinkDestination().request.body.find("name=\"prodname\""), std::string::npos);
+
   services_.get_mode = true;
   ToolRun& get = NewRun();
   ASSERT_TRUE(get.Start(u"LINK,url=product"));
   const WebRequest query = get.LinkDestination().request;
   EXPECT_TRUE(query.address.starts_with("http://h.test/ProductPage.asp?")) << query.address;
   EXPECT_TRUE(query.body.empty());
+  ToolRun& get_elsewhere = NewRun();
+  ASSERT_TRUE(get_elsewhere.Start(u"zvm:LINK,url=%22http://o.test/c?q=1%22,prodname=P"));
+  EXPECT_EQ(get_elsewhere.LinkDestination().request.address, "http://o.test/c?q=1");
   testing::UnsetVariable("ZELVO_WEB_HOST");
 }
 

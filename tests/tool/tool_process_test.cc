@@ -100,19 +100,23 @@ class ToolTest : public ::testing::Test {
     }
   }
 
-  // The web server; what it received goes to Path("requests").
-  void StartWebServer() {
-    web_ = std::make_unique<testing::LiveChild>(
-        std::vector<std::string>{"/usr/bin/python3", ZELVO_RECORD_SERVER, Path("requests"), "120"});
-    const std::optional<std::string> port = web_->ReadLine();
-    ASSERT_TRUE(port.has_value()) << "the web server did not start";
-    web_port_ = std::stoi(*port);
+  // The maker's web server; what it received goes to Path("requests").
+  void StartWebServer() { web_port_ = StartServer(&web_, "127.0.0.1", "requests"); }
+  // A web server of someone else's, at another address.
+  void StartOtherServer() { other_port_ = StartServer(&other_web_, "127.0.0.2", "other-requests"); }
+  int StartServer(std::unique_ptr<testing::LiveChild>* server, const std::string& address,
+                  const std::string& log) {
+    *server = std::make_unique<testing::LiveChild>(std::vector<std::string>{
+        "/usr/bin/python3", ZELVO_RECORD_SERVER, Path(log), "120", address});
+    const std::optional<std::string> port = (*server)->ReadLine();
+    EXPECT_TRUE(port.has_value()) << "the web server did not start";
+    return port ? std::stoi(*port) : 0;
   }
 
-  // What the server received, apart from the browser's own icon requests.
-  std::vector<QJsonObject> Requests() const {
+  // What a server received, apart from the browser's own icon requests.
+  std::vector<QJsonObject> Requests(const std::string& log = "requests") const {
     std::vector<QJsonObject> requests;
-    std::ifstream in(Path("requests"));
+    std::ifstream in(Path(log));
     for (std::string line; std::getline(in, line);) {
       QJsonObject request = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
       if (request["path"].toString() != "/favicon.ico") requests.push_back(request);
@@ -167,9 +171,11 @@ class ToolTest : public ::testing::Test {
   testing::TempFolder root_;
   std::string display_;
   int web_port_ = 0;
+  int other_port_ = 0;
   std::unique_ptr<testing::LiveChild> xvfb_;
   std::unique_ptr<testing::LiveChild> window_manager_;
   std::unique_ptr<testing::LiveChild> web_;
+  std::unique_ptr<testing::LiveChild> other_web_;
 };
 
 TEST_F(ToolTest, StoreCommandsExitWithTheEngineResult) {
@@ -256,6 +262,32 @@ TEST_F(ToolTest, TranslationReplacesTheMessages) {
   EXPECT_NE(german.output.find("Die Benutzereinstellungen k\xC3\xB6nnen nicht angelegt werden"),
             std::string::npos)
       << german.output;
+}
+
+// German texts planted under other names, in the current folder and where a
+// language id read as a path would lead: none is loaded, the texts stay
+// English.
+TEST_F(ToolTest, TranslationsComeOnlyFromTheToolsFolder) {
+  fs::remove_all(Path("config"));
+  testing::WriteFileBytes(Path("config"), "not a folder");
+  const std::string german = fs::path(ZELVO_TOOL_PATH).parent_path() / "ZelvoTool-DEU.qm";
+  fs::create_directories(Path("work/lang"));
+  for (const char* name : {"work/ZelvoTool-FRA.qm", "work/lang/x.qm", "ZelvoTool-..qm"}) {
+    fs::copy_file(german, Path(name));
+  }
+  const std::string languages[] = {"FRA", "../../../../../../.." + Path("work/lang/x"),
+                                   "\"/" + Path("work/lang/x") + "\"", "..", "ABCDEFGHI"};
+  for (const std::string& language : languages) {
+    ChildOptions options;
+    options.environment = Environment();
+    const ChildOutcome outcome =
+        RunChild({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" \"$2\" 2>&1", Path("work"),
+                  ZELVO_TOOL_PATH, "GETDATA,datakey=k,language_id=" + language},
+                 options);
+    EXPECT_EQ(outcome.exit_code, 32) << language;
+    EXPECT_NE(outcome.output.find("Unable to create user registry"), std::string::npos)
+        << language << ": " << outcome.output;
+  }
 }
 
 TEST_F(ToolTest, MissingTranslationIsNoError) {
@@ -346,6 +378,44 @@ TEST_F(ToolTest, AlternativeLinksAndPagesThatCloseThemselves) {
   const std::vector<QJsonObject> requests = Requests();
   ASSERT_GE(requests.size(), 1u);
   EXPECT_EQ(requests[0]["path"].toString(), "/forums");
+}
+
+// A "zvm:" link comes from any web page: the user's details go only to the
+// maker's host; another host gets a plain request, and what is no web
+// address is not fetched at all. An application's own LINK is as before.
+TEST_F(ToolTest, LinksFromWebPagesSendTheFormOnlyToTheMaker) {
+  StartDisplay();
+  StartWebServer();
+  StartOtherServer();
+  ASSERT_EQ(
+      Tool("UPDATEUSER,firstname=Ada,lastname=Lovelace,email=ada@x.test,member_id=m7").exit_code,
+      0);
+  const std::string other = "http://127.0.0.2:" + std::to_string(other_port_);
+  const std::string maker = "http://127.0.0.1:" + std::to_string(web_port_);
+  EXPECT_EQ(Tool("zvm:LINK,url=%22" + other + "/collect%22,silent=%221%22").exit_code, 0);
+  EXPECT_EQ(Tool("LINK,url=\"" + other + "/application\",silent=1").exit_code, 0);
+  EXPECT_EQ(Tool("zvm:LINK,url=%22" + maker + "/page%22,silent=1").exit_code, 0);
+  const std::string not_web[] = {"file://" + Path("page.html") + "?http",
+                                 "javascript:location.href='" + other + "/script'",
+                                 "FILE://x.test/http"};
+  for (const std::string& url : not_web) {
+    EXPECT_EQ(Tool("zvm:LINK,url=%22" + url + "%22,silent=1").exit_code, 0) << url;
+  }
+  const std::vector<QJsonObject> elsewhere = Requests("other-requests");
+  ASSERT_EQ(elsewhere.size(), 2u);
+  EXPECT_EQ(elsewhere[0]["method"].toString(), "GET");
+  EXPECT_EQ(elsewhere[0]["path"].toString(), "/collect");
+  EXPECT_EQ(elsewhere[0]["body"].toString(), "");
+  EXPECT_FALSE(elsewhere[0]["headers"].toObject().contains("content-type"));
+  EXPECT_EQ(elsewhere[1]["method"].toString(), "POST");
+  EXPECT_EQ(elsewhere[1]["path"].toString(), "/application");
+  const std::vector<QJsonObject> makers = Requests();
+  ASSERT_EQ(makers.size(), 1u);
+  EXPECT_EQ(makers[0]["path"].toString(), "/page");
+  const std::string body =
+      QByteArray::fromHex(makers[0]["body"].toString().toLatin1()).toStdString();
+  EXPECT_NE(body.find(Part("lastname", "Lovelace")), std::string::npos) << body;
+  EXPECT_NE(body.find(Part("member_id", "m7")), std::string::npos) << body;
 }
 
 TEST_F(ToolTest, WindowIsCentredOnALargeParentAndRemembersItsPlace) {

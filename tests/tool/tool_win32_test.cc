@@ -257,15 +257,15 @@ class ToolWindowsTest : public ::testing::Test {
                KEY_WOW64_32KEY);
   }
 
-  // Runs the tool with `line` as the library does: the line as it is after
-  // the program's quoted path.
-  ChildOutcome Tool(const std::string& line) {
+  // Runs the tool (the built one, or a copy at `program`) with `line` as
+  // the library does: the line as it is after the program's quoted path.
+  ChildOutcome Tool(const std::string& line, const std::string& program = ZELVO_TOOL_PATH) {
     testing::ChildOptions options;
     options.arguments_as_they_are = true;
     options.environment = {"ZELVO_COMMON_APPDATA=" + Path("appdata"), "TMP=" + Path("tmp"),
-                           "TEMP=" + Path("tmp"),
+                           "TEMP=" + Path("tmp"), "ZELVO_COMMON_FILES=" + Path("common"),
                            "ZELVO_WEB_HOST=127.0.0.1:" + std::to_string(web_.port())};
-    return testing::RunChild({ZELVO_TOOL_PATH, line}, options);
+    return testing::RunChild({program, line}, options);
   }
   std::unique_ptr<BackgroundTool> StartTool(const std::string& line) {
     return std::make_unique<BackgroundTool>([this, line] { return Tool(line); });
@@ -351,6 +351,22 @@ TEST_F(ToolWindowsTest, UrlProtocolIsRegisteredForTheUserOnlyWhenMissing) {
   ASSERT_EQ(Tool("GETDATA,datakey=k").exit_code, 32);
   EXPECT_EQ(TextOf(ReadValue(HKEY_CURRENT_USER, kUserClassKey, nullptr)), changed);
 
+  // Another program registered for the user (a copy that once ran from a
+  // download): any copy of the tool leaves it, the installed tool takes the
+  // links back.
+  const std::wstring command_key = std::wstring(kUserClassKey) + L"\\shell\\open\\command";
+  const std::wstring downloaded = L"\"C:\\Downloads\\ZelvoTool.exe\" %1";
+  WriteValue(HKEY_CURRENT_USER, command_key.c_str(), nullptr, REG_SZ, downloaded.c_str(),
+             static_cast<DWORD>((downloaded.size() + 1) * sizeof(wchar_t)));
+  ASSERT_EQ(Tool("GETDATA,datakey=k").exit_code, 32);
+  EXPECT_EQ(TextOf(ReadValue(HKEY_CURRENT_USER, command_key.c_str(), nullptr)), downloaded);
+  const std::string installed = Path("common\\Orvane Systems\\Zelvo\\ZelvoTool.exe");
+  fs::create_directories(fs::path(installed).parent_path());
+  fs::copy_file(ZELVO_TOOL_PATH, installed);
+  ASSERT_EQ(Tool("GETDATA,datakey=k", installed).exit_code, 32);
+  EXPECT_EQ(TextOf(ReadValue(HKEY_CURRENT_USER, command_key.c_str(), nullptr)),
+            L"\"" + WidePath(installed) + L"\" %1");
+
   // A machine-wide registration (the installer's) counts as well.
   ::RegDeleteTreeW(HKEY_CURRENT_USER, kUserClassKey);
   WriteValue(HKEY_LOCAL_MACHINE, L"Software\\Classes\\zvm", nullptr, REG_SZ, changed.c_str(),
@@ -369,10 +385,14 @@ TEST_F(ToolWindowsTest, SatelliteLibraryTranslatesTheWindowAndTheAboutBox) {
   } rows[] = {
       {"DEU", L"\u00DCber ZelvoTool", L"ZelvoTool Webbrowser", L"Bereit"},
       {"de", L"\u00DCber ZelvoTool", L"ZelvoTool Webbrowser", L"Bereit"},  // lang=de is DEU
-      // English: never a library for ENU, and a missing one is no error.
+      // English: never a library for ENU, and a missing one is no error,
+      // also when one of its name lies in the current folder: libraries
+      // come from the tool's folder only.
       {"ENU", L"About ZelvoTool", L"ZelvoTool Web Browser", L"Ready"},
       {"FRA", L"About ZelvoTool", L"ZelvoTool Web Browser", L"Ready"},
   };
+  fs::copy_file(fs::path(ZELVO_TOOL_PATH).parent_path() / "ZelvoTool-DEU.dll",
+                fs::current_path() / "ZelvoTool-FRA.dll", fs::copy_options::overwrite_existing);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.language);
     std::unique_ptr<BackgroundTool> tool =
@@ -519,6 +539,49 @@ TEST_F(ToolWindowsTest, AlternativeLinksAndQueriesOfTheRequestSwitch) {
     EXPECT_EQ(request.line, row.request_line);
     EXPECT_EQ(request.body, row.body);
   }
+}
+
+// A "zvm:" link comes from any web page: the user's details go only to the
+// maker's host; another host gets a plain request, and what is no web
+// address is not fetched at all. An application's own LINK is as before.
+TEST_F(ToolWindowsTest, LinksFromWebPagesSendTheFormOnlyToTheMaker) {
+  testing::HttpRecorder other("127.0.0.2");
+  ASSERT_NE(other.port(), 0);
+  ASSERT_EQ(
+      Tool("UPDATEUSER,firstname=Ada,lastname=Lovelace,email=ada@x.test,member_id=m7").exit_code,
+      0);
+  const std::string elsewhere = "http://127.0.0.2:" + std::to_string(other.port());
+  const std::string maker = "http://127.0.0.1:" + std::to_string(web_.port());
+  std::unique_ptr<BackgroundTool> tool =
+      StartTool("zvm:LINK,url=%22" + elsewhere + "/collect%22,silent=%221%22");
+  ASSERT_TRUE(other.WaitForRequests(1, 60s));
+  ASSERT_EQ(tool->Close().exit_code, 0);
+  tool = StartTool("LINK,url=\"" + elsewhere + "/application\"");
+  ASSERT_TRUE(other.WaitForRequests(2, 60s));
+  ASSERT_EQ(tool->Close().exit_code, 0);
+  tool = StartTool("zvm:LINK,url=%22" + maker + "/page%22");
+  ASSERT_TRUE(web_.WaitForRequests(1, 60s));
+  ASSERT_EQ(tool->Close().exit_code, 0);
+  const std::string not_web[] = {"file://127.0.0.2/share/page.html?http",
+                                 "res://ZelvoTool.exe/x?http",
+                                 "javascript:location.href='" + elsewhere + "/script'"};
+  for (const std::string& url : not_web) {
+    tool = StartTool("zvm:LINK,url=%22" + url + "%22");
+    EXPECT_TRUE(tool->EndsWithin(60s)) << url;
+    EXPECT_EQ(tool->Close().exit_code, 0) << url;
+  }
+
+  const std::vector<std::string> received = other.Requests();
+  ASSERT_EQ(received.size(), 2u);
+  const HttpRequest collect = Split(received[0]);
+  EXPECT_EQ(collect.line, "GET /collect HTTP/1.1");
+  EXPECT_EQ(collect.body, "");
+  EXPECT_EQ(collect.headers.find("multipart"), std::string::npos) << collect.headers;
+  EXPECT_EQ(Split(received[1]).line, "POST /application HTTP/1.1");
+  const HttpRequest page = Split(web_.Requests().at(0));
+  EXPECT_EQ(page.line, "POST /page HTTP/1.1");
+  EXPECT_NE(page.body.find(Part("lastname", "Lovelace")), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find(Part("member_id", "m7")), std::string::npos) << page.body;
 }
 
 TEST_F(ToolWindowsTest, CloseRequestsWaitWhileAPageIsNavigatedTo) {

@@ -36,14 +36,16 @@ ToolCommandLine SplitToolCommandLine(std::u16string_view whole) {
   constexpr std::u16string_view kScheme = u"zvm:";
   std::u16string decoded;
   std::u16string_view line = whole;
-  if (line.size() >= kScheme.size() &&
-      AsciiEqualIgnoreCase(line.substr(0, kScheme.size()), kScheme)) {
+  const bool from_web_page = line.size() >= kScheme.size() &&
+                             AsciiEqualIgnoreCase(line.substr(0, kScheme.size()), kScheme);
+  if (from_web_page) {
     decoded = PercentDecoded(line.substr(kScheme.size()));
     line = decoded;
   }
   const size_t comma = line.find(u',');
-  if (comma == std::u16string_view::npos) return {std::u16string(line), {}};
-  return {std::u16string(line.substr(0, comma)), std::u16string(line.substr(comma + 1))};
+  if (comma == std::u16string_view::npos) return {std::u16string(line), {}, from_web_page};
+  return {std::u16string(line.substr(0, comma)), std::u16string(line.substr(comma + 1)),
+          from_web_page};
 }
 
 }  // namespace zelvo

@@ -9,6 +9,8 @@ namespace zelvo {
 struct ToolCommandLine {
   std::u16string command;     // as received, not trimmed
   std::u16string parameters;  // everything after the first comma
+  // It came with the "zvm:" prefix: from a web page, any web page.
+  bool from_web_page = false;
 };
 
 // Splits a command line after removing a leading "zvm:" in any letter case.

@@ -2,6 +2,7 @@
 
 #include "engine/command_table.h"
 #include "engine/data_folder.h"
+#include "engine/language_table.h"
 #include "engine/names.h"
 #include "engine/result_code.h"
 #include "engine/user_profile.h"
@@ -43,6 +44,7 @@ bool ToolRun::Start(std::u16string_view command_line) {
   command_ = line.command;
   echo_command_ = line.command;
   echo_parameters_ = line.parameters;
+  from_web_page_ = line.from_web_page;
   parameters_ = ParseParameters(line.parameters);
 
   int32_t parent = 0;
@@ -50,8 +52,10 @@ bool ToolRun::Start(std::u16string_view command_line) {
     services_->AttachParentWindow(parent);
   }
   GetInt(parameters_, u"silent", &silent_);
+  // A language id is a name, never a path: anything else is a language
+  // the tool does not ship, and stays English.
   const std::u16string language = Parameter(u"language_id");
-  if (!language.empty() && language != u"ENU") services_->LoadTranslation(language);
+  if (IsLanguageId(language) && language != u"ENU") services_->LoadTranslation(language);
   alternative_links_ = parameters_.contains(u"vantolinks");
 
   const CommandWord* command = ToolCommand(command_);
@@ -133,12 +137,18 @@ Destination ToolRun::WithForm(const std::string& address) {
 Destination ToolRun::LinkDestination() {
   try {
     const std::u16string url = Parameter(u"url");
-    if (const std::optional<std::string> address = LinkAddress(url, alternative_links_)) {
-      return WithForm(*address);
-    }
-    // The tool's own pages take no form.
-    if (const std::optional<std::string> page = LocalPageName(url)) {
-      return {Destination::Kind::kLocalPage, {}, false, *page};
+    const LinkTarget target = ChooseLinkTarget(url, alternative_links_, from_web_page_);
+    switch (target.kind) {
+      case LinkTarget::Kind::kWebWithForm:
+        return WithForm(target.address);
+      case LinkTarget::Kind::kWebPlain:
+        return {Destination::Kind::kWeb, {target.address, {}, {}}, false, {}};
+      case LinkTarget::Kind::kLocalPage:
+        // The tool's own pages take no form.
+        if (const std::optional<std::string> page = LocalPageName(url)) {
+          return {Destination::Kind::kLocalPage, {}, false, *page};
+        }
+        break;
     }
   } catch (...) {
     result_ = result::kUnknownError;

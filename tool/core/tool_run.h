@@ -97,6 +97,8 @@ class ToolRun {
   int32_t result_;
   std::u16string result_text_;
   int32_t silent_ = 0;
+  // The command came from a web page (a "zvm:" link).
+  bool from_web_page_ = false;
   bool alternative_links_ = false;
   bool fields_in_query_ = false;
   bool maximized_start_ = false;

@@ -27,7 +27,9 @@ class ToolServices {
   // A text of the tool in the loaded translation's language (English when
   // none is loaded or it lacks the text).
   virtual std::u16string Translate(const ToolText& text) = 0;
-  // Loads the translation for a language id; a missing one is no error.
+  // Loads the translation for a language id (letters and digits only) from
+  // the tool's own folder, never from anywhere else; a missing one is no
+  // error.
   virtual void LoadTranslation(std::u16string_view language_id) = 0;
 
   // The settings (see settings_keys.h): the machine-wide request switch,

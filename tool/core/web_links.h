@@ -26,9 +26,27 @@ enum class MenuTarget { kProductInfo, kSupport, kWebboard, kHomePage };
 // when set, else the host the tool was built with.
 std::string WebSiteBase();
 
-// The address that a `url` value of LINK names: a path on the maker's site,
-// the value itself when it holds "http", or nothing for a local page.
-std::optional<std::string> LinkAddress(std::u16string_view url, bool alternative_links);
+// What the `url` of a LINK opens.
+struct LinkTarget {
+  enum class Kind { kWebWithForm, kWebPlain, kLocalPage };
+  Kind kind = Kind::kLocalPage;
+  std::string address;  // the web address, for kWebWithForm and kWebPlain
+  bool operator==(const LinkTarget&) const = default;
+};
+
+// The target of a LINK's `url`: a named page of the maker's site, or the
+// value itself when it holds "http", opened with the form fields; anything
+// else names a local page. A command that a web page passed (a "zvm:"
+// link, `from_web_page`) may name any address, so it must not send the
+// user's details anywhere: an address of its own opens only when it begins
+// with "http://" or "https://", and with the form fields only on the maker's
+// host or a name below it (any port); any other value names a local page.
+LinkTarget ChooseLinkTarget(std::u16string_view url, bool alternative_links, bool from_web_page);
+
+// Whether an "http://" or "https://" address is on the maker's host or a
+// name below it, by its host as a URL parser reads it: what comes before an
+// "@" is user information, and the path, query and fragment do not count.
+bool IsMakersAddress(std::string_view address);
 
 // The address of a Go To item, in the standard or the alternative link set.
 std::string MenuTargetAddress(MenuTarget target, bool alternative_links);

@@ -88,12 +88,13 @@ std::u16string ZelvoToolApp::Translate(const ToolText& text) {
 }
 
 void ZelvoToolApp::LoadTranslation(std::u16string_view language_id) {
-  // The translations lie beside the tool; a missing one is no error: the
-  // texts stay English.
-  const QString file =
-      ToQString(kToolName.wide) + QLatin1Char('-') + ToQString(language_id) + QStringLiteral(".qm");
+  // The translations lie beside the tool, and are looked for there only; a
+  // missing one is no error: the texts stay English.
+  const QString file = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                       ToQString(kToolName.wide) + QLatin1Char('-') + ToQString(language_id) +
+                       QStringLiteral(".qm");
   auto translator = std::make_unique<QTranslator>();
-  if (translator->load(file, QCoreApplication::applicationDirPath())) {
+  if (translator->load(file)) {
     QCoreApplication::installTranslator(translator.get());
     translator_ = std::move(translator);
   }

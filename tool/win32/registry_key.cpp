@@ -1,5 +1,7 @@
 #include "tool/win32/registry_key.h"
 
+#include <cstring>
+
 namespace zelvo {
 
 RegistryKey::~RegistryKey() {
@@ -28,10 +30,23 @@ std::optional<DWORD> RegistryKey::ReadDword(const wchar_t* name) const {
 }
 
 std::optional<std::string> RegistryKey::ReadBinary(const wchar_t* name) const {
+  return ReadBytes(name, REG_BINARY);
+}
+
+std::optional<std::wstring> RegistryKey::ReadString(const wchar_t* name) const {
+  const std::optional<std::string> bytes = ReadBytes(name, REG_SZ);
+  if (!bytes) return std::nullopt;
+  std::wstring text(bytes->size() / sizeof(wchar_t), L'\0');
+  std::memcpy(text.data(), bytes->data(), text.size() * sizeof(wchar_t));
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return text;
+}
+
+std::optional<std::string> RegistryKey::ReadBytes(const wchar_t* name, DWORD wanted_type) const {
   DWORD type = 0;
   DWORD size = 0;
   if (::RegQueryValueExW(key_, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-      type != REG_BINARY) {
+      type != wanted_type) {
     return std::nullopt;
   }
   std::string bytes(size, '\0');

@@ -24,6 +24,9 @@ class RegistryKey {
 
   std::optional<DWORD> ReadDword(const wchar_t* name) const;
   std::optional<std::string> ReadBinary(const wchar_t* name) const;
+  // A REG_SZ value without its terminating null. A null name reads the
+  // key's default value.
+  std::optional<std::wstring> ReadString(const wchar_t* name) const;
 
   // A REG_SZ value, its terminating null counted in its size. A null name
   // writes the key's default value.
@@ -32,6 +35,9 @@ class RegistryKey {
   bool WriteBinary(const wchar_t* name, std::string_view bytes);
 
  private:
+  // The bytes of a value of this type.
+  std::optional<std::string> ReadBytes(const wchar_t* name, DWORD wanted_type) const;
+
   HKEY key_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <iterator>
 #include <random>
 
 #include "engine/platform/win32/win32_platform.h"
@@ -32,8 +34,9 @@ std::string WriteReportFile(std::u16string_view page) {
   const std::string bytes = AnsiWithCharacterReferences(page);
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    wchar_t name[16];
-    ::wsprintfW(name, L"Zel%08X.html", random());
+    // "Zel", eight hexadecimal digits, ".html" and the terminator.
+    wchar_t name[sizeof "Zel00000000.html"];
+    std::swprintf(name, std::size(name), L"Zel%08X.html", static_cast<unsigned>(random()));
     const std::wstring path = std::wstring(folder) + name;
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);

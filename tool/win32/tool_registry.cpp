@@ -54,18 +54,22 @@ void WritePlacement(const PlacementNames& names, const Rect& rect, bool maximize
   key.WriteBinary(ToWide(names.rect).c_str(), EncodePlacementRect(rect));
 }
 
-void RegisterUrlScheme(const std::wstring& tool_path) {
+void RegisterUrlScheme(const std::wstring& tool_path, bool installed) {
   // Per user: an ordinary user cannot write the machine's classes.
   const std::wstring root = L"Software\\Classes\\zvm";
-  // The merged classes (the installer's machine-wide key among them), and
-  // the user's own for systems that do not merge them.
-  RegistryKey machine_wide;
+  const std::wstring quoted = L"\"" + tool_path + L"\"";
   RegistryKey users_own;
-  if (machine_wide.Open(HKEY_CLASSES_ROOT, L"zvm", KEY_READ) ||
-      users_own.Open(HKEY_CURRENT_USER, root, KEY_READ)) {
+  if (users_own.Open(HKEY_CURRENT_USER, root, KEY_READ)) {
+    RegistryKey command;
+    const bool names_this_tool =
+        command.Open(HKEY_CURRENT_USER, root + L"\\shell\\open\\command", KEY_READ) &&
+        command.ReadString(nullptr) == quoted + L" %1";
+    if (!installed || names_this_tool) return;
+  } else if (RegistryKey machine_wide; machine_wide.Open(HKEY_CLASSES_ROOT, L"zvm", KEY_READ)) {
+    // The merged classes, the user's own not among them: the installer's
+    // machine-wide key.
     return;
   }
-  const std::wstring quoted = L"\"" + tool_path + L"\"";
   RegistryKey scheme;
   if (!scheme.Create(HKEY_CURRENT_USER, root, KEY_WRITE)) return;
   scheme.WriteString(nullptr, L"URL:Zelvo Protocol");

@@ -30,7 +30,9 @@ void WritePlacement(const PlacementNames& names, const Rect& rect, bool maximize
 
 // Registers `tool_path` as the handler of "zvm:" links for this user, when
 // no "zvm" class is registered yet (the installer's machine-wide one
-// counts). Failures are ignored.
-void RegisterUrlScheme(const std::wstring& tool_path);
+// counts). The user's own registration is corrected by the installed tool
+// (`installed`) when it names another program: whatever copy ran first
+// (a build, a download) must not keep the links. Failures are ignored.
+void RegisterUrlScheme(const std::wstring& tool_path, bool installed);
 
 }  // namespace zelvo

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/names.h"
+#include "engine/platform/win32/win32_platform.h"
 #include "engine/text.h"
+#include "engine/tool_places.h"
 #include "tool/win32/main_frame.h"
 #include "tool/win32/report_file.h"
 #include "tool/win32/resource.h"
@@ -59,7 +61,7 @@ ZelvoToolApp::~ZelvoToolApp() {
 int ZelvoToolApp::Run() {
   const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
-  rich_edit_ = ::LoadLibraryW(L"riched20.dll");
+  rich_edit_ = ::LoadLibraryExW(L"riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
   if (FAILED(::OleInitialize(nullptr))) {
     // Before any command is read: the exit sequence reports 37.
@@ -109,10 +111,11 @@ std::u16string ZelvoToolApp::Translate(const ToolText& text) {
 }
 
 void ZelvoToolApp::LoadTranslation(std::u16string_view language_id) {
-  // "ZelvoTool-DEU.dll" and the like, found where programs find their
-  // libraries (the program's folder first); resources only, no code runs.
-  const std::wstring name = std::wstring(kToolName.windows) + L"-" + ToWide(language_id) + L".dll";
-  satellite_ = ::LoadLibraryExW(name.c_str(), nullptr,
+  // "ZelvoTool-DEU.dll" and the like, beside the program and nowhere else;
+  // resources only, no code runs.
+  const std::wstring path = program_path_.substr(0, program_path_.rfind(L'\\') + 1) +
+                            kToolName.windows + L"-" + ToWide(language_id) + L".dll";
+  satellite_ = ::LoadLibraryExW(path.c_str(), nullptr,
                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 }
 
@@ -149,7 +152,16 @@ bool ZelvoToolApp::IsOnline() {
   return (flags & INTERNET_CONNECTION_CONFIGURED) != 0 && (flags & INTERNET_CONNECTION_MODEM) != 0;
 }
 
-void ZelvoToolApp::RegisterUrlScheme() { zelvo::RegisterUrlScheme(program_path_); }
+void ZelvoToolApp::RegisterUrlScheme() {
+  // Whether this program is the installed tool, where the library looks
+  // for it first.
+  bool installed = false;
+  for (const std::string& path : InstalledToolPaths(Platform::Default())) {
+    installed = installed || ::CompareStringOrdinal(WidePath(path).c_str(), -1,
+                                                    program_path_.c_str(), -1, TRUE) == CSTR_EQUAL;
+  }
+  zelvo::RegisterUrlScheme(program_path_, installed);
+}
 
 void ZelvoToolApp::AttachParentWindow(int32_t handle) {
   // Window handles are 32-bit values on every Windows.

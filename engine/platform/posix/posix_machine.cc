@@ -69,4 +69,12 @@ std::u16string PosixPlatform::ProcessCommandLine() {
   return Utf8ToUtf16(line);
 }
 
+std::string PosixPlatform::ProgramFolder() {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof path) return {};
+  const std::string program(path, static_cast<size_t>(length));
+  return program.substr(0, program.rfind('/') + 1);
+}
+
 }  // namespace zelvo

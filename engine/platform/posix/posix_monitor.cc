@@ -1,6 +1,8 @@
 // The monitor channel: a SOCK_SEQPACKET socket in $XDG_RUNTIME_DIR, one
-// datagram per message, each answered with one byte.
+// datagram per message, each answered with one byte. Connecting, sending and
+// the answer each wait a limited time.
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -55,6 +57,11 @@ std::unique_ptr<MonitorConnection> PosixPlatform::ConnectToMonitor() {
 
   const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return nullptr;
+  // The send limit also bounds the connect, which waits while a listener
+  // that takes no one in has its queue full.
+  const timeval limit{kMonitorTimeoutMs / 1000, (kMonitorTimeoutMs % 1000) * 1000};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     ::close(fd);
     return nullptr;

@@ -58,6 +58,7 @@ class PosixPlatform final : public Platform {
   bool CommonAppDataFolder(std::string* folder) override;
   std::vector<std::string> CommonFilesFolders() override;
   std::u16string ProcessCommandLine() override;
+  std::string ProgramFolder() override;
 
   std::unique_ptr<Md5Hash> NewMd5() override;
   std::unique_ptr<MonitorConnection> ConnectToMonitor() override;

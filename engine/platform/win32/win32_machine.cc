@@ -60,4 +60,18 @@ std::u16string Win32Platform::ProcessCommandLine() {
   return std::u16string(line.begin(), line.end());
 }
 
+std::string Win32Platform::ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(path.rfind(L'\\', length) + 1);
+      return Utf8FromWide(path.c_str());
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 }  // namespace zelvo

@@ -1,6 +1,7 @@
 // The monitor channel: a top-level window found by its title, sent one
-// WM_COPYDATA message per message; SendMessageW waits until the monitor has
-// handled it.
+// WM_COPYDATA message per message, waiting until the monitor has handled it
+// for a limited time: any program may open a window of that title, and one
+// that never reads its messages must not hold up the commands.
 #include <windows.h>
 
 #include "engine/names.h"
@@ -18,8 +19,9 @@ class WindowMonitorConnection final : public MonitorConnection {
     message.dwData = data_word;
     message.cbData = static_cast<DWORD>(2 * text.size());
     message.lpData = const_cast<char16_t*>(text.data());
-    ::SendMessageW(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message));
-    return true;
+    DWORD_PTR ignored = 0;
+    return ::SendMessageTimeoutW(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message),
+                                 SMTO_ABORTIFHUNG | SMTO_BLOCK, kMonitorTimeoutMs, &ignored) != 0;
   }
 
  private:

@@ -37,6 +37,7 @@ class Win32Platform final : public Platform {
   bool CommonAppDataFolder(std::string* folder) override;
   std::vector<std::string> CommonFilesFolders() override;
   std::u16string ProcessCommandLine() override;
+  std::string ProgramFolder() override;
 
   std::unique_ptr<Md5Hash> NewMd5() override;
   std::unique_ptr<MonitorConnection> ConnectToMonitor() override;
@@ -50,6 +51,19 @@ class Win32Platform final : public Platform {
 std::wstring WidePath(const std::string& path);
 // Wide system text as UTF-8.
 std::string Utf8FromWide(const wchar_t* text);
+
+// The flags of the ANSI conversions for a code page. UTF-8 and a few other
+// code pages refuse the usual flags, and the converters then fail every
+// call: MultiByteToWideChar takes at most MB_ERR_INVALID_CHARS there, and
+// WideCharToMultiByte at most WC_ERR_INVALID_CHARS and no default-character
+// pointers (so a character the code page lacks cannot be told).
+struct CodePageFlags {
+  unsigned long to_wide;
+  unsigned long from_wide;
+  bool tells_lacking_characters;  // the used-default-character pointer may be given
+  bool operator==(const CodePageFlags&) const = default;
+};
+CodePageFlags ConversionFlags(unsigned code_page);
 
 // The character that starts at text[at] (one unit, or a surrogate pair) in
 // the system ANSI code page, and how many units it took; no bytes when the

@@ -1,0 +1,21 @@
+#include "engine/tool_places.h"
+
+#include "engine/names.h"
+
+namespace zelvo {
+
+std::vector<std::string> InstalledToolPaths(Platform* platform) {
+  const char separator = platform->PathSeparator();
+  const std::string tool = platform->ProgramFileName(kToolName.narrow);
+  std::vector<std::string> paths;
+  for (std::string path : platform->CommonFilesFolders()) {
+    for (const std::string& part :
+         {std::string(kCompanyName.narrow), std::string(kProductName.narrow), tool}) {
+      path.append(1, separator).append(part);
+    }
+    paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+}  // namespace zelvo
