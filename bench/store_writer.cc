@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/chunk_file.h"
+#include "engine/chunk_writer.h"
 #include "engine/coding.h"
 #include "engine/text.h"
 
@@ -18,8 +18,8 @@ std::string Key(int64_t i) {
 void WriteStoreFile(const std::string& folder, int64_t entries) {
   FileError error;
   const std::unique_ptr<Folder> opened = Platform::Default()->OpenFolder(folder, &error);
-  ChunkFile file(Platform::Default());
-  if (file.Open(opened.get(), "data.zd2", ChunkTag("ZDF2"), FileMode::kWrite) != 0) std::abort();
+  ChunkWriter file(Platform::Default());
+  if (file.Open(opened.get(), "data.zd2", ChunkTag("ZDF2")) != 0) std::abort();
   Chunk chunk;
   for (int64_t i = 0; i < entries; ++i) {
     const std::u16string key = FromAscii(Key(i));

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/chunk_file.h"
+#include "engine/chunk_writer.h"
 #include "engine/names.h"
 #include "engine/store_file.h"
 
@@ -72,8 +72,8 @@ void DataFolder::FixFolderAccess(const Folder& company, const Folder& folder) {
   // process writes the marker.
   const auto lock = Lock(folder, 0);
   if (!lock) return;
-  ChunkFile marker(platform_);
-  if (marker.Open(&folder, kAccessMarkerFileName, kAccessMarkerMagic, FileMode::kWrite) == 0) {
+  ChunkWriter marker(platform_);
+  if (marker.Open(&folder, kAccessMarkerFileName, kAccessMarkerMagic) == 0) {
     FinishStoreFile(&marker);
   }
 }

@@ -205,8 +205,8 @@ FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> 
                                 bool* replaced) {
   *replaced = false;
   const Folder* folder = folder_->Get();
-  ChunkFile file(platform_);
-  FileStatus status = file.Open(folder, kDataStoreFileName, kDataStoreMagic, FileMode::kWrite);
+  ChunkWriter file(platform_);
+  FileStatus status = file.Open(folder, kDataStoreFileName, kDataStoreMagic);
   if (status != 0) return status;
   // The states before the change hold for the new file too; the last of
   // them is where hashing starts.
@@ -240,12 +240,19 @@ FileStatus DataStore::Save() {
   return status;
 }
 
+size_t DataStore::LowerBound(std::u16string_view key) const {
+  const auto it = std::lower_bound(image_.entries.begin(), image_.entries.end(), key,
+                                   [this](const EntrySpan& entry, std::u16string_view wanted) {
+                                     return image_.View(entry).key().Compare(wanted) < 0;
+                                   });
+  return static_cast<size_t>(it - image_.entries.begin());
+}
+
 const EntrySpan* DataStore::FindExact(std::u16string_view key) const {
-  auto it = std::lower_bound(image_.entries.begin(), image_.entries.end(), key,
-                             [this](const EntrySpan& entry, std::u16string_view wanted) {
-                               return image_.View(entry).key().Compare(wanted) < 0;
-                             });
-  return it != image_.entries.end() && image_.View(*it).key().Compare(key) == 0 ? &*it : nullptr;
+  const size_t index = LowerBound(key);
+  return index < image_.entries.size() && image_.View(image_.entries[index]).key().Compare(key) == 0
+             ? &image_.entries[index]
+             : nullptr;
 }
 
 const EntrySpan* DataStore::Lookup(std::u16string_view key) const {
@@ -285,63 +292,67 @@ size_t DataStore::AppendValues(std::u16string_view key, char16_t separator,
 }
 
 FileStatus DataStore::Commit(DataEntry entry) {
-  const size_t index = static_cast<size_t>(
-      std::lower_bound(image_.entries.begin(), image_.entries.end(), entry.key(),
-                       [this](const EntrySpan& held, std::u16string_view wanted) {
-                         return image_.View(held).key().Compare(wanted) < 0;
-                       }) -
-      image_.entries.begin());
-  const bool held = index < image_.entries.size() &&
-                    image_.View(image_.entries[index]).key().Compare(entry.key()) == 0;
-  std::vector<uint8_t> chunk;
-  EntrySpan span;
-  if (entry.ValueCount() > 0 && !AppendEntryChunk(entry.key(), entry.TakeValues(), &chunk, &span)) {
+  Change change;
+  change.index = LowerBound(entry.key());
+  change.held = FindExact(entry.key()) != nullptr;
+  if (entry.ValueCount() > 0 &&
+      !AppendEntryChunk(entry.key(), entry.TakeValues(), &change.chunk, &change.span)) {
     return result::kWriteFailed;
   }
-  if (!held && chunk.empty()) return Save();
+  if (!change.held && change.chunk.empty()) return Save();
 
   // The chunk goes where the old one was, or where its key belongs.
-  const size_t at = index < image_.entries.size() ? image_.entries[index].offset : image_.end;
-  const size_t old_size = held ? image_.entries[index].end() - image_.entries[index].offset : 0;
+  const std::vector<EntrySpan>& entries = image_.entries;
+  change.at = change.index < entries.size() ? entries[change.index].offset : image_.end;
+  change.old_size = change.held ? entries[change.index].end() - change.at : 0;
   // Whatever allocates comes first, so that memory running out leaves the
   // store as it was; what follows the save cannot fail.
-  image_.entries.reserve(image_.entries.size() + 1);
-  if (chunk.size() > old_size) image_.bytes.reserve(image_.bytes.size() + chunk.size() - old_size);
-  FoldedIndex new_key;
-  if (!held) IndexKey(entry.key(), &new_key);
-  auto old_key = folded_index_.end();
-  if (held && chunk.empty()) {
-    old_key = folded_index_.find(std::make_pair(AsciiUpper(entry.key()), entry.key()));
+  image_.entries.reserve(entries.size() + 1);
+  if (change.chunk.size() > change.old_size) {
+    image_.bytes.reserve(image_.bytes.size() + change.chunk.size() - change.old_size);
+  }
+  if (!change.held) IndexKey(entry.key(), &change.new_key);
+  if (change.held && change.chunk.empty()) {
+    const auto old_key = folded_index_.find(std::make_pair(AsciiUpper(entry.key()), entry.key()));
+    if (old_key != folded_index_.end()) change.old_key = old_key;
   }
 
   // The file first: memory takes the change only once the file holds it.
-  const std::span<const uint8_t> bytes(image_.bytes);
   std::vector<DigestState> states;
   bool replaced = false;
-  const FileStatus status = WriteFile({bytes.subspan(image_.begin, at - image_.begin), chunk,
-                                       bytes.subspan(at + old_size, image_.end - at - old_size)},
-                                      image_.FileOffset(at), &states, &replaced);
-  if (!replaced) return status;
+  const FileStatus status = WriteChange(change, &states, &replaced);
+  if (replaced) ApplyChange(std::move(change), std::move(states));
+  return status;
+}
 
-  image_.digest_states.swap(states);
-  folded_index_.merge(new_key);
-  if (old_key != folded_index_.end()) folded_index_.erase(old_key);
-  Splice(&image_.bytes, at, old_size, chunk);
-  const std::ptrdiff_t shift =
-      static_cast<std::ptrdiff_t>(chunk.size()) - static_cast<std::ptrdiff_t>(old_size);
+FileStatus DataStore::WriteChange(const Change& change, std::vector<DigestState>* states,
+                                  bool* replaced) {
+  const std::span<const uint8_t> bytes(image_.bytes);
+  const size_t after = change.at + change.old_size;
+  return WriteFile({bytes.subspan(image_.begin, change.at - image_.begin), change.chunk,
+                    bytes.subspan(after, image_.end - after)},
+                   image_.FileOffset(change.at), states, replaced);
+}
+
+void DataStore::ApplyChange(Change change, std::vector<DigestState> states) {
+  image_.digest_states = std::move(states);
+  folded_index_.merge(change.new_key);
+  if (change.old_key) folded_index_.erase(*change.old_key);
+  Splice(&image_.bytes, change.at, change.old_size, change.chunk);
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(change.chunk.size()) -
+                               static_cast<std::ptrdiff_t>(change.old_size);
   image_.end += static_cast<size_t>(shift);
-  auto it = image_.entries.begin() + static_cast<std::ptrdiff_t>(index);
-  if (held && !chunk.empty()) {
-    it->length = span.length;
+  auto it = image_.entries.begin() + static_cast<std::ptrdiff_t>(change.index);
+  if (change.held && !change.chunk.empty()) {
+    it->length = change.span.length;
     ++it;
-  } else if (held) {
+  } else if (change.held) {
     it = image_.entries.erase(it);
   } else {
-    span.offset = at;
-    it = image_.entries.insert(it, span) + 1;
+    change.span.offset = change.at;
+    it = image_.entries.insert(it, change.span) + 1;
   }
   for (; it != image_.entries.end(); ++it) it->offset += static_cast<size_t>(shift);
-  return status;
 }
 
 void DataStore::IndexKey(std::u16string_view key, FoldedIndex* index) {

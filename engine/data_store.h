@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/chunk_file.h"
+#include "engine/chunk.h"
+#include "engine/chunk_digest.h"
 #include "engine/data_folder.h"
 #include "engine/entry_chunk.h"
 
@@ -55,7 +56,7 @@ class DataStore {
   // Reads the file and merges it into memory: each entry read replaces the
   // one held under its key, the others stay. When the file is missing or
   // damaged the store is emptied; when it is there but cannot be read (see
-  // ChunkFile::unreadable) memory stays as it is and the store counts as
+  // ChunkReader::unreadable) memory stays as it is and the store counts as
   // unreadable until a read succeeds.
   FileStatus Load();
 
@@ -128,8 +129,30 @@ class DataStore {
   bool HoldsNoKeyBeyond(const Image& file) const;
   const EntrySpan* Lookup(std::u16string_view key) const;
   const EntrySpan* FindExact(std::u16string_view key) const;
+  // The place of the first entry whose key is not below `key`.
+  size_t LowerBound(std::u16string_view key) const;
   // (key with a to z upper-cased, key) for every key that holds a to z.
   using FoldedIndex = std::set<std::pair<std::u16string, std::u16string>, std::less<>>;
+
+  // One entry's change: its new chunk, where it goes among the bytes held,
+  // and what memory needs to take it, made before the file is written so
+  // that taking it cannot fail.
+  struct Change {
+    size_t index = 0;            // the entry's place among the entries
+    bool held = false;           // an entry of the key is held there
+    size_t at = 0;               // where its chunk lies, or is to go, in the bytes
+    size_t old_size = 0;         // the bytes of the chunk it replaces
+    std::vector<uint8_t> chunk;  // empty: the entry goes
+    EntrySpan span;              // of the new chunk
+    FoldedIndex new_key;         // the key's node for the case-blind index
+    // The key's place in the case-blind index, when the entry goes.
+    std::optional<FoldedIndex::iterator> old_key;
+  };
+  // Writes the file that holds the change; `*replaced` tells whether it
+  // took the old file's place, and `*states` holds its digest states.
+  FileStatus WriteChange(const Change& change, std::vector<DigestState>* states, bool* replaced);
+  // Makes memory what the file holds once it holds the change.
+  void ApplyChange(Change change, std::vector<DigestState> states);
   void RebuildFoldedIndex();
   // Adds `key` to `*index` when it holds a to z.
   static void IndexKey(std::u16string_view key, FoldedIndex* index);

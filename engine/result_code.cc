@@ -1,7 +1,5 @@
 #include "engine/result_code.h"
 
-#include <iterator>
-
 namespace zelvo {
 namespace {
 
@@ -11,14 +9,10 @@ struct ResultTextRow {
 };
 
 constexpr ResultTextRow kResultTexts[] = {
-#define ZELVO_RESULT_TEXT(code, text) {code, text},
-#include "engine/result_texts.inc"
-#undef ZELVO_RESULT_TEXT
+#define ZELVO_RESULT(name, macro, number, text) {number, text},
+#include "engine/result_codes.inc"
+#undef ZELVO_RESULT
 };
-
-// The list gives the codes as numbers, for the resource compiler.
-static_assert(kResultTexts[0].code == result::kCryptoUnavailable);
-static_assert(kResultTexts[std::size(kResultTexts) - 1].code == result::kMissingDataString);
 
 }  // namespace
 

@@ -10,8 +10,8 @@ FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_v
                          ChunkTag magic, const ChunkDecoder& decode, bool* unreadable,
                          FileStamp* stamp, std::vector<uint8_t>* bytes,
                          std::vector<DigestState>* digest_states, size_t digest_state_interval) {
-  ChunkFile file(platform);
-  FileStatus status = file.Open(folder, name, magic, FileMode::kRead);
+  ChunkReader file(platform);
+  FileStatus status = file.Open(folder, name, magic);
   *unreadable = file.unreadable();
   if (status != 0) return status;
   if (digest_states != nullptr) file.KeepDigestStates(digest_state_interval, digest_states);
@@ -32,7 +32,7 @@ FileStatus PrepareChunk(Chunk* chunk, ChunkTag tag, size_t length) {
   return chunk->Allocate(static_cast<uint32_t>(length)) ? 0 : result::kOutOfMemory;
 }
 
-FileStatus FinishStoreFile(ChunkFile* file) {
+FileStatus FinishStoreFile(ChunkWriter* file) {
   const FileStatus status = file->WriteChecksum();
   const FileStatus closed = file->Close();
   return status != 0 ? status : closed;

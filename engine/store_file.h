@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/chunk_file.h"
+#include "engine/chunk_reader.h"
+#include "engine/chunk_writer.h"
 
 namespace zelvo {
 
@@ -18,12 +19,12 @@ using ChunkDecoder = std::function<bool(const Chunk& chunk)>;
 // Returns 0, the file status that ended the read, or 25 for a chunk that
 // `decode` found damaged. On any non-zero result the caller must discard what
 // it decoded, and `*unreadable` tells a file that is there but could not be
-// read (ChunkFile::unreadable: it must be neither replaced nor taken as
+// read (ChunkReader::unreadable: it must be neither replaced nor taken as
 // empty) from one that is missing or damaged. Stores the stamp of the file
 // read in `*stamp` when given, and after a read that succeeded, the file's
 // bytes in `*bytes` when given: the chunks handed to `decode` refer into them,
 // and states of the digest about every `digest_state_interval` bytes in
-// `*digest_states` when given (ChunkFile::KeepDigestStates).
+// `*digest_states` when given (ChunkReader::KeepDigestStates).
 FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
                          ChunkTag magic, const ChunkDecoder& decode, bool* unreadable,
                          FileStamp* stamp = nullptr, std::vector<uint8_t>* bytes = nullptr,
@@ -36,6 +37,6 @@ FileStatus PrepareChunk(Chunk* chunk, ChunkTag tag, size_t length);
 
 // The last step of a save: the checksum, then the replacement of the old
 // file. The first failure is the result.
-FileStatus FinishStoreFile(ChunkFile* file);
+FileStatus FinishStoreFile(ChunkWriter* file);
 
 }  // namespace zelvo

@@ -46,8 +46,8 @@ FileStatus UserProfile::Load(Platform* platform, const Folder* folder, bool* unr
 }
 
 FileStatus UserProfile::Save(Platform* platform, const Folder* folder) const {
-  ChunkFile file(platform);
-  FileStatus status = file.Open(folder, kUserProfileFileName, kUserProfileMagic, FileMode::kWrite);
+  ChunkWriter file(platform);
+  FileStatus status = file.Open(folder, kUserProfileFileName, kUserProfileMagic);
   if (status != 0) return status;
 
   Chunk chunk;

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/chunk_file.h"
+#include "engine/chunk.h"
+#include "engine/platform/platform.h"
 
 namespace zelvo {
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/chunk_file.h"
+#include "engine/chunk_reader.h"
+#include "engine/chunk_writer.h"
 #include "engine/data_folder.h"
 #include "engine/data_store.h"
 #include "engine/user_profile.h"
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform.input = {data, size};
 
   for (ChunkTag magic : {ChunkTag("ZDF2"), ChunkTag("ZVU2"), ChunkTag("ZFIX")}) {
-    ChunkFile file(&platform);
-    if (file.Open(&platform.folder, "f", magic, FileMode::kRead) != 0) continue;
+    ChunkReader file(&platform);
+    if (file.Open(&platform.folder, "f", magic) != 0) continue;
     Chunk chunk;
     size_t total = 0;
     while (file.ReadChunk(&chunk) == 0) total += 8 + chunk.length();
@@ -56,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::memcmp(chunks.data() + chunks.size() - 24, "CKSM\x10\0\0\0", 8) == 0) {
     chunks = chunks.first(chunks.size() - 24);
   }
-  ChunkFile sealer(&platform);
-  if (sealer.Open(&platform.folder, "f", ChunkTag("ZDF2"), FileMode::kWrite) != 0 ||
+  ChunkWriter sealer(&platform);
+  if (sealer.Open(&platform.folder, "f", ChunkTag("ZDF2")) != 0 ||
       sealer.WriteChunks(chunks) != 0 || sealer.WriteChecksum() != 0 || sealer.Close() != 0) {
     return 0;
   }

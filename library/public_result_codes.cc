@@ -8,23 +8,10 @@ namespace zelvo {
 
 static_assert(ZELVO_OUTPUT_CAPACITY == kOutputCapacity);
 static_assert(ZELVO_OK == result::kSuccess);
-static_assert(ZELVO_CRYPTO_UNAVAILABLE == result::kCryptoUnavailable);
-static_assert(ZELVO_WRITE_FAILED == result::kWriteFailed);
-static_assert(ZELVO_OPEN_FAILED == result::kOpenFailed);
-static_assert(ZELVO_READ_FAILED == result::kReadFailed);
-static_assert(ZELVO_BAD_DATA == result::kBadData);
-static_assert(ZELVO_BAD_FILE_MODE == result::kBadFileMode);
-static_assert(ZELVO_OUT_OF_MEMORY == result::kOutOfMemory);
-static_assert(ZELVO_BAD_CHECKSUM == result::kBadChecksum);
-static_assert(ZELVO_UNKNOWN_ERROR == result::kUnknownError);
-static_assert(ZELVO_INVALID_PARAMETERS == result::kInvalidParameters);
-static_assert(ZELVO_ITEM_NOT_FOUND == result::kItemNotFound);
-static_assert(ZELVO_UNKNOWN_COMMAND == result::kUnknownCommand);
-static_assert(ZELVO_OFFLINE == result::kOffline);
-static_assert(ZELVO_TOOL_START_FAILED == result::kToolStartFailed);
-static_assert(ZELVO_TOOL_ACCESS_DENIED == result::kToolAccessDenied);
-static_assert(ZELVO_TOOL_NOT_FOUND == result::kToolNotFound);
-static_assert(ZELVO_MISSING_DATA_KEY == result::kMissingDataKey);
-static_assert(ZELVO_MISSING_DATA_STRING == result::kMissingDataString);
+// Every row of the list against the header's macro of that name.
+#define ZELVO_RESULT(name, macro, number, text) \
+  static_assert(macro == result::name, #macro " differs from the engine's " #name);
+#include "engine/result_codes.inc"
+#undef ZELVO_RESULT
 
 }  // namespace zelvo

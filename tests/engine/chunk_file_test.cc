@@ -1,4 +1,5 @@
-#include "engine/chunk_file.h"
+#include "engine/chunk_reader.h"
+#include "engine/chunk_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@ struct ReadOutcome {
 
 ReadOutcome ReadAll(Platform* platform, const Folder& folder, const std::string& name) {
   ReadOutcome outcome;
-  ChunkFile file(platform);
-  outcome.status = file.Open(&folder, name, kMagic, FileMode::kRead);
+  ChunkReader file(platform);
+  outcome.status = file.Open(&folder, name, kMagic);
   if (outcome.status != 0) return outcome;
   Chunk chunk;
   while (file.ReadChunk(&chunk) == 0) {
@@ -48,8 +49,8 @@ ReadOutcome ReadAll(Platform* platform, const Folder& folder, const std::string&
 // Writes the chunks with the writer and returns the file's bytes.
 std::string WriteAll(Platform* platform, const Folder& folder, const std::string& name,
                      const std::vector<std::pair<const char*, std::string>>& chunks) {
-  ChunkFile file(platform);
-  EXPECT_EQ(file.Open(&folder, name, kMagic, FileMode::kWrite), 0);
+  ChunkWriter file(platform);
+  EXPECT_EQ(file.Open(&folder, name, kMagic), 0);
   Chunk chunk;
   for (const auto& [tag, data] : chunks) {
     chunk.set_tag(ChunkTag(ChunkTag(tag[0], tag[1], tag[2], tag[3])));
@@ -185,8 +186,8 @@ TEST_F(ChunkFileTest, LaidOutChunksWriteLikeSingleChunks) {
       FileBytes("ZDF2").Chunk("ZDT2", "ab").Chunk("ZDT2", big).Checksum().bytes(),
   };
   const auto write = [&](const std::string& layout) {
-    ChunkFile file(&platform_);
-    EXPECT_EQ(file.Open(opened_.get(), "f", kMagic, FileMode::kWrite), 0);
+    ChunkWriter file(&platform_);
+    EXPECT_EQ(file.Open(opened_.get(), "f", kMagic), 0);
     const FileStatus status =
         file.WriteChunks({reinterpret_cast<const uint8_t*>(layout.data()), layout.size()});
     file.WriteChecksum();
@@ -202,32 +203,20 @@ TEST_F(ChunkFileTest, LaidOutChunksWriteLikeSingleChunks) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"f"});
 }
 
-TEST_F(ChunkFileTest, WrongModeIsRefused) {
-  ChunkFile writer(&platform_);
-  ASSERT_EQ(writer.Open(opened_.get(), "f", kMagic, FileMode::kWrite), 0);
-  Chunk chunk;
-  EXPECT_EQ(writer.ReadChunk(&chunk), result::kBadFileMode);
-  writer.WriteChecksum();
-  writer.Close();
-  ChunkFile reader(&platform_);
-  ASSERT_EQ(reader.Open(opened_.get(), "f", kMagic, FileMode::kRead), 0);
-  EXPECT_EQ(reader.WriteChunk(chunk), result::kBadFileMode);
-  EXPECT_EQ(reader.Status(), result::kBadFileMode);
-}
-
 TEST_F(ChunkFileTest, NoMd5MeansCryptoUnavailable) {
   platform_.md5_unavailable = true;
-  ChunkFile file(&platform_);
-  EXPECT_EQ(file.Open(opened_.get(), "f", kMagic, FileMode::kWrite), result::kCryptoUnavailable);
-  EXPECT_EQ(file.Open(opened_.get(), "f", kMagic, FileMode::kRead), result::kCryptoUnavailable);
+  ChunkWriter writer(&platform_);
+  EXPECT_EQ(writer.Open(opened_.get(), "f", kMagic), result::kCryptoUnavailable);
+  ChunkReader reader(&platform_);
+  EXPECT_EQ(reader.Open(opened_.get(), "f", kMagic), result::kCryptoUnavailable);
   EXPECT_TRUE(FolderNames().empty());
 }
 
 TEST_F(ChunkFileTest, AbandonedWriteLeavesOldFileAndNoTemporary) {
   const std::string old = WriteAll(&platform_, *opened_, "f", {{"ZDT2", "old"}});
   {
-    ChunkFile file(&platform_);
-    ASSERT_EQ(file.Open(opened_.get(), "f", kMagic, FileMode::kWrite), 0);
+    ChunkWriter file(&platform_);
+    ASSERT_EQ(file.Open(opened_.get(), "f", kMagic), 0);
     Chunk chunk;
     chunk.set_tag(ChunkTag("ZDT2"));
     file.WriteChunk(chunk);
@@ -244,8 +233,8 @@ TEST_F(ChunkFileTest, FailureAtEveryWriteStepKeepsOldFile) {
   const std::string big(100000, 'n');  // written past the buffer
   const auto save = [&] {
     platform_.write_steps = 0;
-    ChunkFile file(&platform_);
-    FileStatus status = file.Open(opened_.get(), "f", kMagic, FileMode::kWrite);
+    ChunkWriter file(&platform_);
+    FileStatus status = file.Open(opened_.get(), "f", kMagic);
     if (status != 0) return status;
     Chunk chunk;
     chunk.set_tag(ChunkTag("ZDT2"));
@@ -283,8 +272,8 @@ TEST_F(ChunkFileTest, PowerLossAtAnyStepLeavesOldOrNewFile) {
     WriteFileBytes(PathOf("f"), old);
     testing::PowerLossPlatform power(folder_.path());
     power.steps_left = steps;
-    ChunkFile file(&power);
-    FileStatus status = file.Open(opened_.get(), "f", kMagic, FileMode::kWrite);
+    ChunkWriter file(&power);
+    FileStatus status = file.Open(opened_.get(), "f", kMagic);
     if (status == 0) {
       Chunk chunk;
       chunk.set_tag(ChunkTag("ZDT2"));

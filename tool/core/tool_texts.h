@@ -19,9 +19,10 @@ ToolText ResultMessageText(int32_t code);
 // The name of a country of the profile (empty for an id without one).
 ToolText CountryNameText(int32_t country_id);
 
-inline constexpr ToolText kCannotCreateRegistryText{
-    "ZelvoToolApp", "Unable to create user registry", ZELVO_IDS_CANNOT_CREATE_REGISTRY};
-inline constexpr ToolText kCannotWriteRegistryText{
-    "ZelvoToolApp", "Unable to write to user registry", ZELVO_IDS_CANNOT_WRITE_REGISTRY};
+// The messages of the exit sequence.
+#define ZELVO_TOOL_MESSAGE(name, number, text) \
+  inline constexpr ToolText name{"ZelvoToolApp", text, number};
+#include "tool/core/tool_messages.inc"
+#undef ZELVO_TOOL_MESSAGE
 
 }  // namespace zelvo

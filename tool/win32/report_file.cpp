@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 
+#include "engine/platform/win32/scoped_handle.h"
 #include "engine/platform/win32/win32_platform.h"
 
 namespace zelvo {
@@ -38,17 +39,17 @@ std::string WriteReportFile(std::u16string_view page) {
     wchar_t name[sizeof "Zel00000000.html"];
     std::swprintf(name, std::size(name), L"Zel%08X.html", static_cast<unsigned>(random()));
     const std::wstring path = std::wstring(folder) + name;
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
       if (::GetLastError() == ERROR_FILE_EXISTS) continue;
       return {};
     }
     DWORD written = 0;
-    const bool ok =
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size();
-    if (::CloseHandle(file) && ok) return Utf8FromWide(path.c_str());
+    const bool ok = ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                &written, nullptr) &&
+                    written == bytes.size();
+    if (file.Close() && ok) return Utf8FromWide(path.c_str());
     ::DeleteFileW(path.c_str());
     return {};
   }

@@ -31,12 +31,6 @@ void SetCancel(DISPPARAMS* parameters, UINT index_from_first, bool cancel) {
   }
 }
 
-template <typename Interface>
-void ReleaseAndClear(Interface*& pointer) {
-  if (pointer != nullptr) pointer->Release();
-  pointer = nullptr;
-}
-
 }  // namespace
 
 WebBrowserHost* WebBrowserHost::Create(HWND window, BrowserEvents* events) {
@@ -52,95 +46,78 @@ WebBrowserHost::~WebBrowserHost() = default;
 
 bool WebBrowserHost::Embed() {
   if (FAILED(::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                reinterpret_cast<void**>(&object_))) ||
+                                object_.ReceiveAny())) ||
       FAILED(object_->SetClientSite(this))) {
     return false;
   }
-  ::OleSetContainedObject(object_, TRUE);
+  ::OleSetContainedObject(object_.get(), TRUE);
   RECT area = {};
   ::GetClientRect(window_, &area);
-  if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, window_, &area)) ||
-      FAILED(object_->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser_)))) {
-    return false;
-  }
-  IConnectionPointContainer* container = nullptr;
-  if (FAILED(browser_->QueryInterface(IID_IConnectionPointContainer,
-                                      reinterpret_cast<void**>(&container)))) {
-    return false;
-  }
-  const bool connected =
-      SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, &events_point_)) &&
-      SUCCEEDED(events_point_->Advise(static_cast<IDispatch*>(this), &events_cookie_));
-  container->Release();
-  return connected;
+  ComPtr<IConnectionPointContainer> container;
+  return SUCCEEDED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, window_, &area)) &&
+         SUCCEEDED(object_->QueryInterface(IID_IWebBrowser2, browser_.ReceiveAny())) &&
+         SUCCEEDED(
+             browser_->QueryInterface(IID_IConnectionPointContainer, container.ReceiveAny())) &&
+         SUCCEEDED(
+             container->FindConnectionPoint(DIID_DWebBrowserEvents2, events_point_.Receive())) &&
+         SUCCEEDED(events_point_->Advise(static_cast<IDispatch*>(this), &events_cookie_));
 }
 
 void WebBrowserHost::Close() {
   events_ = nullptr;
-  if (events_point_ != nullptr && events_cookie_ != 0) events_point_->Unadvise(events_cookie_);
-  ReleaseAndClear(events_point_);
-  ReleaseAndClear(browser_);
-  if (object_ != nullptr) {
+  if (events_point_ && events_cookie_ != 0) events_point_->Unadvise(events_cookie_);
+  events_point_.Reset();
+  browser_.Reset();
+  if (object_) {
     object_->Close(OLECLOSE_NOSAVE);
     object_->SetClientSite(nullptr);
   }
-  ReleaseAndClear(object_);
+  object_.Reset();
   Release();
 }
 
 void WebBrowserHost::Resize() {
-  if (object_ == nullptr) return;
-  IOleInPlaceObject* in_place = nullptr;
-  if (FAILED(object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&in_place))))
+  ComPtr<IOleInPlaceObject> in_place;
+  if (!object_ || FAILED(object_->QueryInterface(IID_IOleInPlaceObject, in_place.ReceiveAny()))) {
     return;
+  }
   RECT area = {};
   ::GetClientRect(window_, &area);
   in_place->SetObjectRects(&area, &area);
-  in_place->Release();
 }
 
 bool WebBrowserHost::DocumentReady() const {
-  IDispatch* document = nullptr;
-  if (browser_ == nullptr || FAILED(browser_->get_Document(&document)) || document == nullptr)
-    return false;
-  IHTMLDocument2* html = nullptr;
+  ComPtr<IDispatch> document;
+  ComPtr<IHTMLDocument2> html;
   BSTR state = nullptr;
   bool ready = false;
-  if (SUCCEEDED(document->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&html))) &&
+  if (browser_ && SUCCEEDED(browser_->get_Document(document.Receive())) && document &&
+      SUCCEEDED(document->QueryInterface(IID_IHTMLDocument2, html.ReceiveAny())) &&
       SUCCEEDED(html->get_readyState(&state)) && state != nullptr) {
     ready = ::lstrcmpiW(state, L"complete") == 0 || ::lstrcmpiW(state, L"interactive") == 0;
   }
   ::SysFreeString(state);
-  if (html != nullptr) html->Release();
-  document->Release();
   return ready;
 }
 
 bool WebBrowserHost::TranslateAccelerator(MSG* message) {
-  if (object_ == nullptr || message->message < WM_KEYFIRST || message->message > WM_KEYLAST ||
+  if (!object_ || message->message < WM_KEYFIRST || message->message > WM_KEYLAST ||
       (message->hwnd != window_ && !::IsChild(window_, message->hwnd))) {
     return false;
   }
-  IOleInPlaceActiveObject* active = nullptr;
-  if (FAILED(object_->QueryInterface(IID_IOleInPlaceActiveObject,
-                                     reinterpret_cast<void**>(&active)))) {
-    return false;
-  }
-  const bool handled = active->TranslateAccelerator(message) == S_OK;
-  active->Release();
-  return handled;
+  ComPtr<IOleInPlaceActiveObject> active;
+  return SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceActiveObject, active.ReceiveAny())) &&
+         active->TranslateAccelerator(message) == S_OK;
 }
 
 bool WebBrowserHost::IsTopLevel(IDispatch* browser) const {
-  if (browser == nullptr || browser_ == nullptr) return false;
-  IUnknown* theirs = nullptr;
-  IUnknown* ours = nullptr;
-  browser->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&theirs));
-  browser_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ours));
-  const bool same = theirs != nullptr && theirs == ours;
-  if (theirs != nullptr) theirs->Release();
-  if (ours != nullptr) ours->Release();
-  return same;
+  if (browser == nullptr || !browser_) return false;
+  // The same object has the same IUnknown.
+  ComPtr<IUnknown> theirs;
+  ComPtr<IUnknown> ours;
+  browser->QueryInterface(IID_IUnknown, theirs.ReceiveAny());
+  browser_->QueryInterface(IID_IUnknown, ours.ReceiveAny());
+  return theirs && theirs.get() == ours.get();
 }
 
 // --- IUnknown ---------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "tool/win32/com_ptr.h"
+
 namespace zelvo {
 
 // What the control tells its host.
@@ -40,7 +42,7 @@ class WebBrowserHost final : public IOleClientSite,
   // its client area. Null when the control cannot be had.
   static WebBrowserHost* Create(HWND window, BrowserEvents* events);
 
-  IWebBrowser2* browser() const { return browser_; }
+  IWebBrowser2* browser() const { return browser_.get(); }
   // Fits the control to the window's client area.
   void Resize();
   // Whether the page's document is interactive or complete.
@@ -110,9 +112,9 @@ class WebBrowserHost final : public IOleClientSite,
   std::atomic<ULONG> references_{1};
   const HWND window_;
   BrowserEvents* events_;
-  IOleObject* object_ = nullptr;
-  IWebBrowser2* browser_ = nullptr;
-  IConnectionPoint* events_point_ = nullptr;
+  ComPtr<IOleObject> object_;
+  ComPtr<IWebBrowser2> browser_;
+  ComPtr<IConnectionPoint> events_point_;
   DWORD events_cookie_ = 0;
 };
 

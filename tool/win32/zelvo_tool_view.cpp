@@ -18,8 +18,6 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"ZelvoToolView";
 // The timer that closes a silent window after its page has loaded.
 constexpr UINT_PTR kCloseTimer = 1001;
-// The type of the tool's own pages among its resources.
-const wchar_t* const kHtmlResource = MAKEINTRESOURCEW(23);
 
 // Owns a VARIANT for one call.
 class Variant {
@@ -144,7 +142,7 @@ void ZelvoToolView::Navigate(const zelvo::WebRequest& request) {
 
 bool ZelvoToolView::NavigateToOwnPage(const std::string& name) {
   const std::wstring resource = zelvo::ToWide(zelvo::Utf8ToUtf16(name)) + L".html";
-  if (::FindResourceW(app_->instance(), resource.c_str(), kHtmlResource) == nullptr) return false;
+  if (::FindResourceW(app_->instance(), resource.c_str(), RT_HTML) == nullptr) return false;
   NavigateOrClose(L"res://" + app_->program_path() + L"/" + resource);
   return true;
 }

@@ -4,6 +4,7 @@
 // record; then a wait without time limit.
 #include <windows.h>
 
+#include "engine/platform/win32/scoped_handle.h"
 #include "engine/platform/win32/win32_platform.h"
 
 namespace zelvo {
@@ -31,16 +32,16 @@ ProgramOutcome Win32Platform::RunProgram(const std::string& program, std::u16str
     }
     return outcome;
   }
-  ::WaitForSingleObject(process.hProcess, INFINITE);
+  const ScopedHandle process_handle(process.hProcess);
+  const ScopedHandle thread_handle(process.hThread);
+  ::WaitForSingleObject(process_handle.get(), INFINITE);
   DWORD exit_code = 0;
-  if (::GetExitCodeProcess(process.hProcess, &exit_code)) {
+  if (::GetExitCodeProcess(process_handle.get(), &exit_code)) {
     outcome.kind = ProgramOutcome::Kind::kExited;
     outcome.exit_code = static_cast<int32_t>(exit_code);
   } else {
     outcome.kind = ProgramOutcome::Kind::kExitCodeUnknown;
   }
-  ::CloseHandle(process.hProcess);
-  ::CloseHandle(process.hThread);
   return outcome;
 }
 

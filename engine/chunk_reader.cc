@@ -1,0 +1,99 @@
+#include "engine/chunk_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "engine/coding.h"
+#include "engine/result_code.h"
+
+namespace zelvo {
+
+FileStatus ChunkReader::Open(const Folder* folder, std::string_view name, ChunkTag magic) {
+  Close();
+  unreadable_ = false;
+  status_ =
+      digest_.Start(platform_) ? ReadWholeFile(folder, name, magic) : result::kCryptoUnavailable;
+  if (status_ != 0) Close();
+  return status_;
+}
+
+FileStatus ChunkReader::ReadWholeFile(const Folder* folder, std::string_view name, ChunkTag magic) {
+  FileError error = FileError::kUnavailable;
+  std::unique_ptr<ReadableFile> file;
+  if (folder != nullptr) file = platform_->OpenForReading(*folder, name, &error);
+  if (!file) {
+    unreadable_ = error == FileError::kUnavailable;
+    return result::kOpenFailed;
+  }
+  stamp_ = file->Stamp();
+  // From here on nothing that fails says anything of the file's content.
+  unreadable_ = true;
+  try {
+    bytes_.resize(static_cast<size_t>(stamp_.size));
+  } catch (const std::bad_alloc&) {
+    return result::kOutOfMemory;
+  } catch (const std::length_error&) {
+    return result::kOutOfMemory;
+  }
+  size_t filled = 0;
+  while (filled < bytes_.size()) {
+    size_t got = 0;
+    if (!file->Read(bytes_.data() + filled, bytes_.size() - filled, &got)) {
+      return result::kReadFailed;
+    }
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes_.resize(filled);
+  unreadable_ = false;
+  reading_ = true;
+  // A file shorter than the magic compares as if padded with zeros.
+  uint8_t raw[kMagicSize] = {};
+  read_pos_ = std::min<size_t>(sizeof raw, bytes_.size());
+  std::copy_n(bytes_.begin(), read_pos_, raw);
+  return DecodeFixed32(raw) == magic.raw() ? 0 : result::kBadData;
+}
+
+FileStatus ChunkReader::ReadChunk(Chunk* chunk) {
+  if (!reading_) return status_ = result::kEndOfFile;
+  std::span<const uint8_t> rest = std::span(bytes_).subspan(read_pos_);
+  if (rest.size() < kChunkTagSize) return status_ = result::kEndOfFile;
+  ChunkView next;
+  // A chunk cut short, or a length that runs past the end of the file, is
+  // damage.
+  if (!TakeChunk(&rest, &next)) return status_ = result::kReadFailed;
+  chunk->Refer(next.tag, next.data.data(), static_cast<uint32_t>(next.data.size()));
+  read_pos_ += next.size();
+  if (!digest_.AddChunk(next.tag, next.data)) return status_ = result::kReadFailed;
+  return status_ = 0;
+}
+
+FileStatus ChunkReader::VerifyChecksum(const Chunk& chunk) {
+  uint8_t digest[kDigestSize];
+  if (!digest_.Finish(digest)) return result::kCryptoUnavailable;
+  // Fewer than 16 bytes (or no chunk at all) cannot hold the digest.
+  if (chunk.length() < kDigestSize) return result::kBadChecksum;
+  return std::memcmp(digest, chunk.bytes().data(), kDigestSize) == 0 ? 0 : result::kBadChecksum;
+}
+
+void ChunkReader::KeepDigestStates(size_t interval, std::vector<DigestState>* states) {
+  digest_.KeepStates(interval, states);
+}
+
+std::vector<uint8_t> ChunkReader::TakeBytes() {
+  reading_ = false;
+  read_pos_ = 0;
+  return std::move(bytes_);
+}
+
+void ChunkReader::Close() {
+  digest_.Reset();
+  reading_ = false;
+  read_pos_ = 0;
+  bytes_.clear();
+}
+
+}  // namespace zelvo
