@@ -23,11 +23,13 @@ class ChunkReader {
   ChunkReader& operator=(const ChunkReader&) = delete;
 
   // Opens the file `name` in `folder` and reads it whole. A null folder (one
-  // that cannot be used) cannot be opened: 20, and the file counts as
+  // that cannot be used) cannot be opened: 20 (cannot open), and the file
+  // counts as
   // unreadable.
   FileStatus Open(const Folder* folder, std::string_view name, ChunkTag magic);
-  // Makes `*chunk` refer to the next chunk of the file: 0, 10 at the end,
-  // 21 for a chunk cut short or a length past the end.
+  // Makes `*chunk` refer to the next chunk of the file: 0, 10 (end of file)
+  // at the end, 21 (cannot read) for a chunk cut short or a length past the
+  // end.
   FileStatus ReadChunk(Chunk* chunk);
   // Compares the digest with the first 16 data bytes of `chunk`; finishes
   // the digest. Does not change the stored status.

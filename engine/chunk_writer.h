@@ -37,11 +37,12 @@ class ChunkWriter {
   ~ChunkWriter();
 
   // Starts the file that is to replace `name` in `folder`. A null folder
-  // (one that cannot be used) cannot be written: 20.
+  // (one that cannot be used) cannot be written: 20 (cannot open).
   FileStatus Open(const Folder* folder, std::string_view name, ChunkTag magic);
   FileStatus WriteChunk(const Chunk& chunk);
   // Writes chunks already laid out as in a file (tag, length, data, and the
-  // next); 19, failing the whole write, when a length runs past the end of
+  // next); 19 (write failed), failing the whole write, when a length runs
+  // past the end of
   // `chunks`.
   FileStatus WriteChunks(std::span<const uint8_t> chunks);
   // Appends the "CKSM" chunk; finishes the digest.
@@ -63,7 +64,8 @@ class ChunkWriter {
 
   // The new file replaces the old one here, and only when its checksum was
   // written: then the data is flushed, renamed over the old file and the
-  // folder flushed, and 19 is returned when any of that fails. Otherwise the
+  // folder flushed, and 19 (write failed) is returned when any of that fails.
+  // Otherwise the
   // new file is discarded.
   FileStatus Close();
 

@@ -38,11 +38,12 @@ class CommandEngine {
 
   // Runs one command: `output` receives at most 255 code units and a
   // terminator (never half a surrogate pair). An exception inside the command
-  // gives 26 and leaves `output` untouched, with no echo.
+  // gives 26 (unknown error) and leaves `output` untouched, with no echo.
   int32_t Dispatch(std::u16string_view command, std::u16string_view parameters, char16_t* output);
 
   // Runs one in-process command (word already upper-cased) under the command
-  // lock, with no output copy and no echo; 37 for a word that is not one.
+  // lock, with no output copy and no echo; 37 (unknown command) for a word
+  // that is not one.
   // Exceptions propagate.
   int32_t RunStoreCommand(std::u16string_view command_word, const ParameterMap& parameters,
                           std::u16string* output);
@@ -61,7 +62,7 @@ class CommandEngine {
 
  private:
   // Runs the handler of an in-process command, with the command lock held;
-  // 37 for none or a window command.
+  // 37 (unknown command) for none or a window command.
   int32_t RunInProcess(const CommandWord* command, const ParameterMap& parameters,
                        std::u16string* output);
 

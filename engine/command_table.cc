@@ -7,11 +7,16 @@ namespace zelvo {
 namespace {
 
 constexpr CommandWord kCommandWords[] = {
-    {u"UPDATEUSER", UpdateUser, true}, {u"ADDDATA", AddData, true},
-    {u"DELDATA", DeleteData, true},    {u"GETDATA", GetData, true},
-    {u"GETVALUE", GetValue, true},     {u"DELUSER", DeleteUser, true},
-    {u"REBUILD", Rebuild, false},      {u"LINK", nullptr, true},
-    {u"INFODISPLAY", nullptr, true},   {u"DEBUGDISPLAY", nullptr, true},
+    {u"UPDATEUSER", UpdateUser, true},
+    {u"ADDDATA", AddData, true},
+    {u"DELDATA", DeleteData, true},
+    {u"GETDATA", GetData, true},
+    {u"GETVALUE", GetValue, true},
+    {u"DELUSER", DeleteUser, true},
+    {u"REBUILD", Rebuild, false},
+    {u"LINK", nullptr, true, CommandWindow::kWebPage},
+    {u"INFODISPLAY", nullptr, true, CommandWindow::kReport},
+    {u"DEBUGDISPLAY", nullptr, true, CommandWindow::kReport},
 };
 
 }  // namespace

@@ -11,6 +11,13 @@ namespace zelvo {
 
 using StoreHandler = int32_t (*)(StoreContext&, const ParameterMap&, std::u16string*);
 
+// What a command shows in the desktop tool's window, if it opens one.
+enum class CommandWindow {
+  kNone,
+  kWebPage,  // a page of the maker's site (LINK)
+  kReport,   // a report of the profile (INFODISPLAY, DEBUGDISPLAY)
+};
+
 struct CommandWord {
   std::u16string_view word;
   // Runs in the calling process; null for the commands that open a window,
@@ -18,8 +25,9 @@ struct CommandWord {
   StoreHandler handler;
   // The desktop tool runs it too.
   bool tool_runs;
+  CommandWindow window = CommandWindow::kNone;
 
-  bool opens_window() const { return handler == nullptr; }
+  bool opens_window() const { return window != CommandWindow::kNone; }
 };
 
 // The row of `word` (compared exactly), or null.

@@ -80,7 +80,8 @@ class DataStore {
   // Before a change, under the data folder's lock: when the file was changed
   // by another process since this one last read or wrote it, its content
   // becomes what memory holds. A missing or damaged file changes nothing. A
-  // file that is there but cannot be read gives its status (20 or 21), and
+  // file that is there but cannot be read gives its status (20, cannot open,
+  // or 21, cannot read), and
   // no change may then be made.
   FileStatus CatchUp();
 

@@ -16,7 +16,8 @@ using ChunkDecoder = std::function<bool(const Chunk& chunk)>;
 
 // Opens the file `name` in `folder` (null: a folder that cannot be used, as
 // for a file that cannot be read), hands every chunk to `decode` and verifies the checksum.
-// Returns 0, the file status that ended the read, or 25 for a chunk that
+// Returns 0, the file status that ended the read, or 25 (bad checksum) for a
+// chunk that
 // `decode` found damaged. On any non-zero result the caller must discard what
 // it decoded, and `*unreadable` tells a file that is there but could not be
 // read (ChunkReader::unreadable: it must be neither replaced nor taken as
@@ -32,7 +33,8 @@ FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_v
                          size_t digest_state_interval = 0);
 
 // Fills `chunk` with `tag` and `length` bytes for the caller to encode into:
-// 0, 19 for a length beyond the 32-bit field, or 24 when memory fails.
+// 0, 19 (write failed) for a length beyond the 32-bit field, or 24 (out of
+// memory) when memory fails.
 FileStatus PrepareChunk(Chunk* chunk, ChunkTag tag, size_t length);
 
 // The last step of a save: the checksum, then the replacement of the old

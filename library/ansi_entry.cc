@@ -36,7 +36,8 @@ extern "C" ZELVO_EXPORT int32_t ZELVO_CALL ZelvoCommandA(const char* command,
       wide_parameters.size() > kParametersLimit) {
     return ZELVO_INVALID_PARAMETERS;
   }
-  // Empty, so that after result 26 (the wide output untouched) the caller
+  // Empty, so that after result 26 (unknown error: the wide output untouched)
+  // the caller
   // receives the empty string.
   char16_t wide_output[ZELVO_OUTPUT_CAPACITY] = {};
   const int32_t result =

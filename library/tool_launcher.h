@@ -17,8 +17,9 @@ namespace zelvo {
 std::optional<std::string> LocateTool(Platform* platform);
 
 // Starts the tool with the command line made of the word and the parameters,
-// waits for it without time limit and returns its exit code; 45 when no tool
-// is found, 44 when starting it is refused, 43 when it fails to start or the
+// waits for it without time limit and returns its exit code; 45 (not found)
+// when no tool is found, 44 (access denied) when starting it is refused, 43
+// (start failed) when it fails to start or the
 // command line would exceed 2599 characters.
 int32_t LaunchTool(Platform* platform, std::u16string_view command_word,
                    const ParameterMap& parameters);

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: `scripts/build.sh plain` (build/) or
-# `scripts/build.sh sanitize` (build-sanitize/, AddressSanitizer and
-# UndefinedBehaviorSanitizer, the engine and the library) or `scripts/build.sh fuzz` (build-fuzz/, the
-# libFuzzer targets, with clang).
+# Configures and builds one build tree:
+#   plain     build/            the Linux build: engine, library, hosts, Qt tool, tests
+#   sanitize  build-sanitize/   AddressSanitizer and UndefinedBehaviorSanitizer,
+#                               the engine and the library with their tests
+#   fuzz      build-fuzz/       the libFuzzer targets, with clang
+#   win32     build-win32/      the Windows build for i686 (mingw-w64), tests included
+#   win64     build-win64/      the Windows build for x86_64
+# The Debian packages are built by scripts/debian-packages.sh, the Windows
+# setup program and SDK by scripts/windows-packages.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the plain and the sanitizer trees and runs
-# every test in both, then runs each fuzzer for a short time.
+# Installs what is missing, then builds and tests every half of Zelvo: the
+# plain Linux tree (engine, library, hosts, the Qt tool) and its tests; the
+# Debian packages, checked with lintian and (as root) installed, used and
+# purged; the AddressSanitizer + UndefinedBehaviorSanitizer tree and its
+# tests; each fuzzer for a short time; the Windows library, programs and tool
+# for 32 and 64 bits, tested under Wine with one prefix and one virtual
+# display; and the Windows setup program and SDK, installed and used in a
+# prefix of their own. Fails when the tests changed the source tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,11 +35,10 @@ scripts/build.sh fuzz
 scripts/build.sh win32
 scripts/build.sh win64
 wine_home=$(mktemp -d)
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$wine_home"' EXIT
-export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all DISPLAY=$display
+source scripts/virtual-display.sh
+start_virtual_display "$wine_home/display"
+trap 'wineserver -k 2>/dev/null || true; kill $virtual_display_pid 2>/dev/null || true; rm -rf "$wine_home"' EXIT
+export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all DISPLAY=$virtual_display
 scripts/wine-run.sh wineboot -i >/dev/null 2>&1 || true
 # wineboot leaves work running behind it, which slows every program started
 # meanwhile by seconds: wait for it to end.
@@ -49,7 +54,7 @@ for windows in "${runnable[@]}"; do
   # The tool is a 32-bit program: its window suite runs once, in the first
   # build that runs here.
   skip=()
-  [ "$windows" = "${runnable[0]}" ] || skip=(-E zelvo_tool_win32_tests)
+  [ "$windows" = "${runnable[0]}" ] || skip=(-E zelvo_win32_tool_tests)
   (cd "$windows" && ctest --output-on-failure -j "$(nproc)" --timeout 900 "${skip[@]}")
 done
 tests/windows/same_bytes_test.sh build build-win32 build-win64

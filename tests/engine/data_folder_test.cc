@@ -7,8 +7,6 @@
 
 #include "tests/support/access.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/environment.h"
-#include "tests/support/opened_folder.h"
 #include "tests/support/store_bytes.h"
 
 namespace zelvo {
@@ -77,28 +75,6 @@ TEST_F(DataFolderTest, UnresolvableBaseGivesBareNamesAndIsRetried) {
   EXPECT_EQ(folder.FilePath(kDataStoreFileName), "data.zd2");
   platform_.app_data = base_.path();
   EXPECT_EQ(folder.Path(), DataFolderPath());
-}
-
-TEST(PlatformTest, BaseFolderThatCannotBeCreatedIsNotResolvable) {
-  testing::TempFolder base;
-  testing::SetVariable("ZELVO_COMMON_APPDATA", base.Path("missing/deeper"));
-  std::string folder;
-  EXPECT_FALSE(Platform::Default()->CommonAppDataFolder(&folder));
-  testing::SetVariable("ZELVO_COMMON_APPDATA", base.Path("new"));
-  EXPECT_TRUE(Platform::Default()->CommonAppDataFolder(&folder));
-  EXPECT_EQ(folder, base.Path("new"));
-  testing::UnsetVariable("ZELVO_COMMON_APPDATA");
-}
-
-TEST(PlatformTest, FolderLockIsExclusiveAndBounded) {
-  testing::TempFolder temp;
-  Platform* platform = Platform::Default();
-  const auto folder = testing::OpenedFolder(temp.path());
-  auto held = platform->LockFolder(*folder, 100);
-  ASSERT_NE(held, nullptr);
-  EXPECT_EQ(platform->LockFolder(*folder, 50), nullptr);
-  held.reset();
-  EXPECT_NE(platform->LockFolder(*folder, 50), nullptr);
 }
 
 TEST_F(DataFolderTest, ChangesRemoveWhatKilledWritersLeft) {

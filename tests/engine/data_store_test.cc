@@ -32,10 +32,7 @@ std::string EntryData(std::u16string_view key, std::vector<std::u16string_view> 
 class DataStoreTest : public testing::EngineTest {
  protected:
   std::string DataFile() const { return StorePath(kDataStoreFileName); }
-  void LayOut(const std::string& bytes) {
-    std::filesystem::create_directories(DataFolderPath());
-    WriteFileBytes(DataFile(), bytes);
-  }
+  void LayOut(const std::string& bytes) { EngineTest::LayOut(kDataStoreFileName, bytes); }
   CommandResult Add(std::u16string_view key, std::u16string_view value) {
     return Run(u"ADDDATA", std::u16string(u"datakey=\"") + std::u16string(key) +
                                u"\",datastring=\"" + std::u16string(value) + u"\"");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +55,12 @@ class EngineTest : public ::testing::Test {
 
   std::string DataFolderPath() const { return base_.Path("Orvane Systems/Zelvo/"); }
   std::string StorePath(const char* name) const { return DataFolderPath() + name; }
+  // Puts a store file of these bytes into the data folder, as any writer
+  // could have left it.
+  void LayOut(const char* name, const std::string& bytes) {
+    std::filesystem::create_directories(DataFolderPath());
+    std::ofstream(StorePath(name), std::ios::binary) << bytes;
+  }
 
   TempFolder base_;
   TestPlatform platform_;

@@ -319,6 +319,11 @@ class RecordingServices : public ToolServices {
   bool IsOnline() override { return online; }
   void RegisterUrlScheme() override { ++scheme_registrations; }
   void AttachParentWindow(int32_t handle) override { parent = handle; }
+  std::string WriteReportFile(std::u16string_view page) override {
+    report = Utf16ToUtf8(page);
+    if (!report_path.empty()) testing::WriteFileBytes(report_path, report);
+    return report_path;
+  }
   void RemoveReportFile(const std::string& path) override { std::filesystem::remove(path); }
 
   bool get_mode = false;
@@ -330,6 +335,8 @@ class RecordingServices : public ToolServices {
   std::pair<std::u16string, int32_t> written = {u"unset", -1};
   int scheme_registrations = 0;
   int32_t parent = 0;
+  std::string report;       // the last report page written
+  std::string report_path;  // where it is written; empty: it cannot be
 };
 
 class ToolRunTest : public testing::EngineTest {
@@ -478,19 +485,19 @@ TEST_F(ToolRunTest, SilentRunsCloseAfterTheirPageLoads) {
 TEST_F(ToolRunTest, ExitSequenceReportsFailuresAndRemovesTemporaryFiles) {
   ToolRun& run = NewRun();
   ASSERT_TRUE(run.Start(u"DEBUGDISPLAY,prodname=App"));
-  const std::string report = base_.Path("report.html");
-  testing::WriteFileBytes(report, Utf16ToUtf8(run.ReportPageText()));
-  EXPECT_NE(testing::ReadFileBytes(report).find("Zelvo5 Debug Display"), std::string::npos);
-  run.AddTemporaryFile(report);
+  services_.report_path = base_.Path("report.html");
+  EXPECT_EQ(run.WriteReport(), services_.report_path);
+  EXPECT_NE(testing::ReadFileBytes(services_.report_path).find("Zelvo5 Debug Display"),
+            std::string::npos);
   services_.write_failure = ResultWriteFailure::kCannotWrite;
   EXPECT_EQ(run.Finish(), 0);
-  EXPECT_FALSE(std::filesystem::exists(report));
+  EXPECT_FALSE(std::filesystem::exists(services_.report_path));
   EXPECT_EQ(services_.messages,
             (std::vector<std::u16string>{u"App: ZelvoToolApp/Unable to write to user registry"}));
 }
 
-// A stand-in HTML control: what the view asked of it.
-class RecordingControl : public HtmlControl {
+// A stand-in view host: what the view controller asked of it.
+class RecordingHost : public ViewHost {
  public:
   void Navigate(const WebRequest& request) override {
     steps.push_back("navigate " + request.address);
@@ -500,10 +507,6 @@ class RecordingControl : public HtmlControl {
     return name == "start";
   }
   void NavigateToFile(const std::string& path) override { steps.push_back("file " + path); }
-  std::string WriteReportFile(std::u16string_view page) override {
-    report = Utf16ToUtf8(page);
-    return report_path;
-  }
   void Print() override { steps.push_back("print"); }
   void HandToSystem(std::u16string_view address) override {
     steps.push_back("system " + Utf16ToUtf8(address));
@@ -517,8 +520,6 @@ class RecordingControl : public HtmlControl {
   }
 
   std::vector<std::string> steps;
-  std::string report;
-  std::string report_path = "/tmp/Zel1.html";
 };
 
 using Steps = std::vector<std::string>;
@@ -527,10 +528,10 @@ TEST_F(ToolRunTest, ViewShowsTheLinkAndActsOnTheControlsEvents) {
   testing::SetVariable("ZELVO_WEB_HOST", "h.test");
   ToolRun& run = NewRun();
   ASSERT_TRUE(run.Start(u"LINK,url=support,silent=1"));
-  RecordingControl control;
-  ViewController view(&run, &control);
+  RecordingHost host;
+  ViewController view(&run, &host);
   view.InitialUpdate();
-  EXPECT_EQ(control.steps, Steps{"navigate http://h.test/MenuSupport.asp"});
+  EXPECT_EQ(host.steps, Steps{"navigate http://h.test/MenuSupport.asp"});
 
   // A navigation sets the flag that holds close requests off until it ends.
   EXPECT_FALSE(view.BeforeNavigate(u"http://h.test/MenuSupport.asp", true));
@@ -543,19 +544,19 @@ TEST_F(ToolRunTest, ViewShowsTheLinkAndActsOnTheControlsEvents) {
 
   // Loaded, silent and successful: the window closes 3 seconds later, on
   // the timer.
-  control.steps.clear();
+  host.steps.clear();
   view.DownloadComplete(true);
   view.CloseTimerFired();
-  EXPECT_EQ(control.steps, (Steps{"timer 3000", "close"}));
+  EXPECT_EQ(host.steps, (Steps{"timer 3000", "close"}));
 
   // Links of the page that the view acts on itself, none navigating.
-  control.steps.clear();
+  host.steps.clear();
   for (const char16_t* address : {u"http://h/~Close~", u"http://h/~print~", u"zvm:INFODISPLAY"}) {
     EXPECT_TRUE(view.BeforeNavigate(address, true)) << Utf16ToUtf8(address);
     EXPECT_FALSE(run.navigating());
   }
   view.ControlWindowDestroyed();  // a script closed the page
-  EXPECT_EQ(control.steps, (Steps{"close", "print", "system zvm:INFODISPLAY", "close"}));
+  EXPECT_EQ(host.steps, (Steps{"close", "print", "system zvm:INFODISPLAY", "close"}));
 
   // Back and Forward follow what the control reports.
   EXPECT_FALSE(view.can_go_back());
@@ -580,51 +581,50 @@ TEST_F(ToolRunTest, ViewOpensOwnPagesMenuTargetsAndQueries) {
   for (const auto& [line, steps] : rows) {
     ToolRun& run = NewRun();
     ASSERT_TRUE(run.Start(line));
-    RecordingControl control;
-    ViewController(&run, &control).InitialUpdate();
-    EXPECT_EQ(control.steps, steps) << Utf16ToUtf8(line);
+    RecordingHost host;
+    ViewController(&run, &host).InitialUpdate();
+    EXPECT_EQ(host.steps, steps) << Utf16ToUtf8(line);
   }
 
   // In get mode the address with the fields also goes to the debug channel.
   services_.get_mode = true;
   ToolRun& run = NewRun();
   ASSERT_TRUE(run.Start(u"LINK,url=webboard,vantolinks"));
-  RecordingControl control;
-  ViewController view(&run, &control);
+  RecordingHost host;
+  ViewController view(&run, &host);
   view.OpenMenuTarget(MenuTarget::kWebboard);  // plainly in this link set
   view.InitialUpdate();
   const std::string query = run.LinkDestination().request.address;
   EXPECT_TRUE(query.starts_with("http://h.test/forums?prodname=&")) << query;
-  EXPECT_EQ(control.steps,
+  EXPECT_EQ(host.steps,
             (Steps{"navigate http://h.test/forums", "debug " + query, "navigate " + query}));
   services_.get_mode = false;
   ToolRun& standard = NewRun();
   ASSERT_TRUE(standard.Start(u"LINK,url=webboard"));
-  control.steps.clear();
-  ViewController(&standard, &control).OpenMenuTarget(MenuTarget::kWebboard);
-  EXPECT_EQ(control.steps, Steps{"navigate http://h.test/support.aspx"});
+  host.steps.clear();
+  ViewController(&standard, &host).OpenMenuTarget(MenuTarget::kWebboard);
+  EXPECT_EQ(host.steps, Steps{"navigate http://h.test/support.aspx"});
   testing::UnsetVariable("ZELVO_WEB_HOST");
 }
 
 TEST_F(ToolRunTest, ViewShowsTheReportAndRemovesItsFileAtExit) {
   ToolRun& run = NewRun();
   ASSERT_TRUE(run.Start(u"INFODISPLAY"));
-  RecordingControl control;
-  control.report_path = base_.Path("Zel1.html");
-  testing::WriteFileBytes(control.report_path, "page");
-  ViewController(&run, &control).InitialUpdate();
-  EXPECT_EQ(control.steps, Steps{"file " + control.report_path});
-  EXPECT_NE(control.report.find("<TITLE>Orvane Systems Information</TITLE>"), std::string::npos);
+  RecordingHost host;
+  services_.report_path = base_.Path("Zel1.html");
+  ViewController(&run, &host).InitialUpdate();
+  EXPECT_EQ(host.steps, Steps{"file " + services_.report_path});
+  EXPECT_NE(services_.report.find("<TITLE>Orvane Systems Information</TITLE>"), std::string::npos);
   EXPECT_EQ(run.Finish(), 0);
-  EXPECT_FALSE(std::filesystem::exists(control.report_path));
+  EXPECT_FALSE(std::filesystem::exists(services_.report_path));
 
   // A report that cannot be written leaves the window empty, with result 0.
   ToolRun& unwritable = NewRun();
   ASSERT_TRUE(unwritable.Start(u"DEBUGDISPLAY"));
-  control.steps.clear();
-  control.report_path.clear();
-  ViewController(&unwritable, &control).InitialUpdate();
-  EXPECT_TRUE(control.steps.empty());
+  host.steps.clear();
+  services_.report_path.clear();
+  ViewController(&unwritable, &host).InitialUpdate();
+  EXPECT_TRUE(host.steps.empty());
   EXPECT_EQ(unwritable.Finish(), 0);
 }
 

@@ -7,19 +7,17 @@ set -euo pipefail
 windows=$1
 work=$(mktemp -d)
 export WINEPREFIX=${WINEPREFIX:-$work/wine} WINEDEBUG=-all
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
+start_virtual_display "$work/display"
 monitor=
 cleanup() {
   [ -n "$monitor" ] && kill "$monitor" 2>/dev/null
   wineserver -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  kill "$virtual_display_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-sleep 1
+export DISPLAY=$virtual_display
 # Windows of one Wine session share its desktop: a session started earlier
 # without a display would keep the host from finding the monitor's window.
 wineserver -k 2>/dev/null || true

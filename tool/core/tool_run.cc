@@ -59,12 +59,13 @@ bool ToolRun::Start(std::u16string_view command_line) {
   alternative_links_ = parameters_.contains(u"vantolinks");
 
   const CommandWord* command = ToolCommand(command_);
-  if (command == nullptr) return false;  // result stays 37
+  if (command == nullptr) return false;  // result stays 37 (unknown command)
+  window_ = command->window;
   if (!command->opens_window()) {
     RunStoreCommand();
     return false;
   }
-  if (command_ == u"LINK") {
+  if (window_ == CommandWindow::kWebPage) {
     result_ = result::kSuccess;
     if (!services_->IsOnline()) {
       result_ = result::kOffline;
@@ -172,15 +173,16 @@ std::u16string ToolRun::ReportPageText() {
   return ReportPage(command_, profile, Translated(CountryNameText(profile.country_id)));
 }
 
+std::optional<std::string> ToolRun::WriteReport() {
+  std::string path = services_->WriteReportFile(ReportPageText());
+  if (path.empty()) return std::nullopt;
+  temporary_files_.push_back(path);
+  return path;
+}
+
 ToolRun::AfterLoad ToolRun::PageLoaded() {
-  try {
-    silent_ = silent_ != 0 ? 1 : 0;
-    if (silent_ != 0 && result_ == result::kSuccess) return AfterLoad::kCloseLater;
-    return AfterLoad::kStay;
-  } catch (...) {
-    result_ = result::kUnknownError;
-    return AfterLoad::kCloseNow;
-  }
+  silent_ = silent_ != 0 ? 1 : 0;
+  return silent_ != 0 && result_ == result::kSuccess ? AfterLoad::kCloseLater : AfterLoad::kStay;
 }
 
 }  // namespace zelvo

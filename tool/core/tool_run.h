@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/command_engine.h"
+#include "engine/command_table.h"
 #include "engine/parameters.h"
 #include "tool/core/tool_services.h"
 #include "tool/core/web_links.h"
@@ -47,6 +49,8 @@ class ToolRun {
 
   std::u16string Parameter(std::u16string_view key) const;
   const std::u16string& command() const { return command_; }
+  // What the command shows in the window.
+  CommandWindow window() const { return window_; }
   void set_result(int32_t result) { result_ = result; }
   int32_t silent() const { return silent_; }
   bool alternative_links() const { return alternative_links_; }
@@ -58,9 +62,6 @@ class ToolRun {
   bool navigating() const { return navigating_; }
   void set_navigating(bool navigating) { navigating_ = navigating; }
 
-  // A file to remove at exit.
-  void AddTemporaryFile(std::string path) { temporary_files_.push_back(std::move(path)); }
-
   // A warning box with `prodname` as its caption.
   void ShowMessage(std::u16string_view text);
   // The translated text of a result code; empty for a code without one.
@@ -68,17 +69,21 @@ class ToolRun {
 
   // The first page of LINK, and the page of a Go To item (with the form
   // fields in the standard link set, plainly in the alternative one).
-  // Anything thrown on the way gives result 26 and closes the window.
+  // Anything thrown on the way gives result 26 (unknown error) and closes the
+  // window.
   Destination LinkDestination();
   Destination MenuDestination(MenuTarget target);
 
   // The report page of INFODISPLAY or DEBUGDISPLAY, from the profile as it
   // is now (its defaults when it cannot be read).
   std::u16string ReportPageText();
+  // Writes the report page to a temporary file, which goes at exit; its
+  // path, or nothing when it could not be written.
+  std::optional<std::string> WriteReport();
 
   // After a page has loaded: silent is kept as 0 or 1, and a silent run
   // that has succeeded closes its window a little later.
-  enum class AfterLoad { kStay, kCloseLater, kCloseNow };
+  enum class AfterLoad { kStay, kCloseLater };
   AfterLoad PageLoaded();
 
  private:
@@ -92,6 +97,7 @@ class ToolRun {
   ToolServices* const services_;
   ParameterMap parameters_;
   std::u16string command_;
+  CommandWindow window_ = CommandWindow::kNone;
   std::u16string echo_command_;
   std::u16string echo_parameters_;
   int32_t result_;

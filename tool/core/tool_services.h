@@ -49,6 +49,10 @@ class ToolServices {
   // Takes the caller's window named by `parentwnd` as the owner of what the
   // tool shows; a handle the window system does not know is ignored.
   virtual void AttachParentWindow(int32_t handle) = 0;
+  // Writes the report page into a new file in the user's temporary folder,
+  // named "Zel", a unique part and ".html", created exclusively. Returns its
+  // path, or empty when it could not be written.
+  virtual std::string WriteReportFile(std::u16string_view page) = 0;
   // Removes a report file that this run wrote.
   virtual void RemoveReportFile(const std::string& path) = 0;
 };

@@ -6,7 +6,7 @@
 namespace zelvo {
 
 void ViewController::InitialUpdate() {
-  if (run_->command() == u"LINK") {
+  if (run_->window() == CommandWindow::kWebPage) {
     Show(run_->LinkDestination());
   } else {
     ShowReport();
@@ -20,27 +20,24 @@ void ViewController::Show(const Destination& destination) {
     case Destination::Kind::kWeb:
       // An address that carries the fields shows on the debug channel.
       if (destination.with_form && run_->fields_in_query()) {
-        control_->DebugOutput(destination.request.address);
+        host_->DebugOutput(destination.request.address);
       }
-      control_->Navigate(destination.request);
+      host_->Navigate(destination.request);
       return;
     case Destination::Kind::kLocalPage:
-      if (control_->NavigateToOwnPage(destination.local_page)) return;
+      if (host_->NavigateToOwnPage(destination.local_page)) return;
       break;  // no such page: nothing to show
     case Destination::Kind::kClose:
       break;
   }
-  control_->PostClose();
+  host_->PostClose();
 }
 
 void ViewController::ShowReport() {
   try {
     // A file that cannot be written leaves the window empty; the result
     // stays what it is.
-    const std::string path = control_->WriteReportFile(run_->ReportPageText());
-    if (path.empty()) return;
-    run_->AddTemporaryFile(path);
-    control_->NavigateToFile(path);
+    if (const std::optional<std::string> path = run_->WriteReport()) host_->NavigateToFile(*path);
   } catch (...) {
     // The window keeps what it shows.
   }
@@ -53,13 +50,13 @@ bool ViewController::BeforeNavigate(std::u16string_view address, bool main_frame
     if (decision.navigating) run_->set_navigating(*decision.navigating);
     switch (decision.step) {
       case Step::kClose:
-        control_->PostClose();
+        host_->PostClose();
         return true;
       case Step::kPrint:
-        control_->Print();
+        host_->Print();
         return true;
       case Step::kHandToSystem:
-        control_->HandToSystem(address);
+        host_->HandToSystem(address);
         return true;
       case Step::kGoAhead:
         return false;
@@ -67,7 +64,7 @@ bool ViewController::BeforeNavigate(std::u16string_view address, bool main_frame
   } catch (...) {
   }
   run_->set_result(result::kUnknownError);
-  control_->PostClose();
+  host_->PostClose();
   return true;
 }
 
@@ -87,15 +84,8 @@ void ViewController::HistoryStateChanged(History command, bool enabled) {
 }
 
 void ViewController::PageLoaded() {
-  switch (run_->PageLoaded()) {
-    case ToolRun::AfterLoad::kStay:
-      break;
-    case ToolRun::AfterLoad::kCloseLater:
-      control_->StartCloseTimer(ToolRun::kSilentCloseMilliseconds);
-      break;
-    case ToolRun::AfterLoad::kCloseNow:
-      control_->PostClose();
-      break;
+  if (run_->PageLoaded() == ToolRun::AfterLoad::kCloseLater) {
+    host_->StartCloseTimer(ToolRun::kSilentCloseMilliseconds);
   }
 }
 

@@ -1,19 +1,19 @@
 // What the view of the main window does, whatever toolkit draws it: what it
-// shows first, what each event of its HTML control leads to, and when the
+// shows first, what each event of its web control leads to, and when the
 // window closes. A front end forwards the control's events here and carries
-// out what this asks of it through HtmlControl.
+// out what this asks of it through ViewHost.
 #pragma once
 
 #include <string_view>
 
-#include "tool/core/html_control.h"
 #include "tool/core/tool_run.h"
+#include "tool/core/view_host.h"
 
 namespace zelvo {
 
 class ViewController {
  public:
-  ViewController(ToolRun* run, HtmlControl* control) : run_(run), control_(control) {}
+  ViewController(ToolRun* run, ViewHost* host) : run_(run), host_(host) {}
   ViewController(const ViewController&) = delete;
   ViewController& operator=(const ViewController&) = delete;
 
@@ -40,9 +40,9 @@ class ViewController {
   bool can_go_forward() const { return can_go_forward_; }
 
   // The close timer has fired.
-  void CloseTimerFired() { control_->PostClose(); }
+  void CloseTimerFired() { host_->PostClose(); }
   // The control's own window has gone (a page's script closed it).
-  void ControlWindowDestroyed() { control_->PostClose(); }
+  void ControlWindowDestroyed() { host_->PostClose(); }
 
  private:
   void Show(const Destination& destination);
@@ -50,7 +50,7 @@ class ViewController {
   void PageLoaded();
 
   ToolRun* const run_;
-  HtmlControl* const control_;
+  ViewHost* const host_;
   bool can_go_back_ = false;
   bool can_go_forward_ = false;
 };

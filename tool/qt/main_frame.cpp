@@ -25,7 +25,7 @@
 using zelvo::ToQString;
 
 CMainFrame::CMainFrame(zelvo::ZelvoToolApp* app)
-    : app_(app), doc_(new ZelvoToolDoc(this)), view_(new ZelvoToolView(&app->run(), doc_, this)) {
+    : app_(app), doc_(new ZelvoToolDoc(this)), view_(new ZelvoToolView(&app->run(), this)) {
   // No minimise button: the window belongs to the calling application.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -36,6 +36,7 @@ CMainFrame::CMainFrame(zelvo::ZelvoToolApp* app)
   CreateMenus();
   CreateToolBar();
   CreateStatusBar();
+  connect(view_, &ZelvoToolView::TitleChanged, doc_, &ZelvoToolDoc::SetTitle);
   connect(doc_, &ZelvoToolDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
   connect(view_, &ZelvoToolView::CloseRequested, this, &QWidget::close);
   connect(view_, &ZelvoToolView::StatusTextChanged, this,
@@ -70,7 +71,7 @@ void CMainFrame::CreateActions() {
     go_to_actions_[i]->setStatusTip(go_to[i].status_tip);
     const zelvo::MenuTarget target = go_to[i].target;
     connect(go_to_actions_[i], &QAction::triggered, view_,
-            [this, target] { view_->controller().OpenMenuTarget(target); });
+            [this, target] { view_->OpenMenuTarget(target); });
   }
   back_action_ = new QAction(QIcon(QStringLiteral(":/icons/go-back.png")), tr("Back"), this);
   back_action_->setStatusTip(tr("Go Back One Page"));
@@ -151,8 +152,8 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::UpdateHistoryActions() {
-  back_action_->setEnabled(view_->controller().can_go_back());
-  forward_action_->setEnabled(view_->controller().can_go_forward());
+  back_action_->setEnabled(view_->CanGoBack());
+  forward_action_->setEnabled(view_->CanGoForward());
 }
 
 zelvo::PlacementNames CMainFrame::EntryNames() const {
@@ -179,7 +180,7 @@ void CMainFrame::ShowAtStart(bool maximized) {
   }
   // The page is asked for before the window shows: on X11 a window shown
   // first loses its maximised state once the web view starts loading.
-  view_->controller().InitialUpdate();
+  view_->InitialUpdate();
   if (maximized || (saved && saved_maximized)) {
     showMaximized();
   } else {

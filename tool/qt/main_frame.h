@@ -27,9 +27,6 @@ class CMainFrame : public QMainWindow {
   // Places and shows the window, then lets the view show its page.
   void ShowAtStart(bool maximized);
 
-  ZelvoToolView* view() const { return view_; }
-  ZelvoToolDoc* doc() const { return doc_; }
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -8,7 +8,7 @@
 
 namespace zelvo {
 
-ResultWriteFailure WriteResultSettings(const QString& result_text, int result) {
+ResultWriteFailure WriteRunResult(const QString& result_text, int result) {
   QSettings store(QSettings::NativeFormat, QSettings::UserScope, ToQString(kCompanyName.wide),
                   ToQString(kProductName.wide));
   if (!store.isWritable()) return ResultWriteFailure::kCannotCreate;
@@ -26,7 +26,7 @@ bool ReadHttpGetSwitch() {
   return store.value(ToQString(settings::kHttpGet)).toUInt(&ok) == 1 && ok;
 }
 
-bool ReadMainWindowMaximized() {
+bool ReadWindowWasMaximized() {
   const QSettings store;
   const QString entry = ToQString(settings::kPlacementGroup) + QLatin1Char('/') +
                         ToQString(PlacementEntryNames(std::nullopt).maximized);

@@ -101,10 +101,10 @@ void ZelvoToolApp::LoadTranslation(std::u16string_view language_id) {
 }
 
 bool ZelvoToolApp::ReadHttpGetMode() { return zelvo::ReadHttpGetSwitch(); }
-bool ZelvoToolApp::ReadWindowWasMaximized() { return zelvo::ReadMainWindowMaximized(); }
+bool ZelvoToolApp::ReadWindowWasMaximized() { return zelvo::ReadWindowWasMaximized(); }
 
 ResultWriteFailure ZelvoToolApp::WriteRunResult(std::u16string_view text, int32_t code) {
-  return zelvo::WriteResultSettings(ToQString(text), code);
+  return zelvo::WriteRunResult(ToQString(text), code);
 }
 
 std::optional<ToolVersion> ZelvoToolApp::ReadToolVersion() {
@@ -126,6 +126,10 @@ void ZelvoToolApp::AttachParentWindow(int32_t handle) {
   }
   parent_window_owner_.reset(QWindow::fromWinId(static_cast<WId>(static_cast<uint32_t>(handle))));
   parent_window_ = parent_window_owner_.get();
+}
+
+std::string ZelvoToolApp::WriteReportFile(std::u16string_view page) {
+  return zelvo::WriteReportFile(page);
 }
 
 void ZelvoToolApp::RemoveReportFile(const std::string& path) { zelvo::RemoveReportFile(path); }

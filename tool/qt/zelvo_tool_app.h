@@ -44,6 +44,7 @@ class ZelvoToolApp final : public ToolServices {
   bool IsOnline() override;
   void RegisterUrlScheme() override;
   void AttachParentWindow(int32_t handle) override;
+  std::string WriteReportFile(std::u16string_view page) override;
   void RemoveReportFile(const std::string& path) override;
 
  private:

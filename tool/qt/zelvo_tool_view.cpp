@@ -12,16 +12,13 @@
 #include <QWebEngineView>
 
 #include "tool/qt/qt_text.h"
-#include "tool/qt/report_file.h"
-#include "tool/qt/zelvo_tool_doc.h"
 #include "tool/qt/zelvo_tool_page.h"
 
 using History = zelvo::ViewController::History;
 
-ZelvoToolView::ZelvoToolView(zelvo::ToolRun* run, ZelvoToolDoc* doc, QWidget* parent)
+ZelvoToolView::ZelvoToolView(zelvo::ToolRun* run, QWidget* parent)
     : QWidget(parent),
       controller_(run, this),
-      doc_(doc),
       web_view_(new QWebEngineView(this)),
       page_(new ZelvoToolPage(&controller_, web_view_)) {
   web_view_->setPage(page_);
@@ -31,7 +28,7 @@ ZelvoToolView::ZelvoToolView(zelvo::ToolRun* run, ZelvoToolDoc* doc, QWidget* pa
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(web_view_);
 
-  connect(page_, &QWebEnginePage::titleChanged, doc_, &ZelvoToolDoc::SetTitle);
+  connect(page_, &QWebEnginePage::titleChanged, this, &ZelvoToolView::TitleChanged);
   connect(page_, &QWebEnginePage::linkHovered, this, &ZelvoToolView::StatusTextChanged);
   // A load that failed shows the engine's own error page.
   connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -83,10 +80,6 @@ bool ZelvoToolView::NavigateToOwnPage(const std::string& name) {
 
 void ZelvoToolView::NavigateToFile(const std::string& path) {
   web_view_->load(QUrl::fromLocalFile(QString::fromStdString(path)));
-}
-
-std::string ZelvoToolView::WriteReportFile(std::u16string_view page) {
-  return zelvo::WriteReportFile(page);
 }
 
 void ZelvoToolView::Print() {

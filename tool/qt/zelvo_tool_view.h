@@ -1,38 +1,39 @@
 // The view of the main window on Linux: a web view that shows the page of
 // the command (a web link or the information report). It carries out what
-// the view controller asks of the HTML control, and hands the web view's
-// events to it.
+// the view controller asks of its host, hands the web view's events to the
+// controller, and tells the window what it shows through its signals.
 #pragma once
 
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
-#include "tool/core/html_control.h"
 #include "tool/core/view_controller.h"
+#include "tool/core/view_host.h"
 
 class QPrinter;
 class QWebEngineView;
-class ZelvoToolDoc;
 class ZelvoToolPage;
 
-class ZelvoToolView : public QWidget, public zelvo::HtmlControl {
+class ZelvoToolView : public QWidget, public zelvo::ViewHost {
   Q_OBJECT
 
  public:
-  ZelvoToolView(zelvo::ToolRun* run, ZelvoToolDoc* doc, QWidget* parent);
+  ZelvoToolView(zelvo::ToolRun* run, QWidget* parent);
   ~ZelvoToolView() override;
 
-  zelvo::ViewController& controller() { return controller_; }
-
+  // Once the window is placed: the page of the command.
+  void InitialUpdate() { controller_.InitialUpdate(); }
+  void OpenMenuTarget(zelvo::MenuTarget target) { controller_.OpenMenuTarget(target); }
+  bool CanGoBack() const { return controller_.can_go_back(); }
+  bool CanGoForward() const { return controller_.can_go_forward(); }
   void GoBack();
   void GoForward();
 
-  // HtmlControl
+  // ViewHost
   void Navigate(const zelvo::WebRequest& request) override;
   bool NavigateToOwnPage(const std::string& name) override;
   void NavigateToFile(const std::string& path) override;
-  std::string WriteReportFile(std::u16string_view page) override;
   void Print() override;
   void HandToSystem(std::u16string_view address) override;
   void PostClose() override;
@@ -40,13 +41,13 @@ class ZelvoToolView : public QWidget, public zelvo::HtmlControl {
   void DebugOutput(std::string_view line) override;
 
  signals:
-  void CloseRequested();
+  void TitleChanged(const QString& title);
   void StatusTextChanged(const QString& text);
   void HistoryChanged();
+  void CloseRequested();
 
  private:
   zelvo::ViewController controller_;
-  ZelvoToolDoc* const doc_;
   QWebEngineView* web_view_;
   ZelvoToolPage* page_;
   QTimer close_timer_;

@@ -65,9 +65,7 @@ constexpr EditCommand kEditCommands[] = {
 }  // namespace
 
 CMainFrame::CMainFrame(zelvo::ZelvoToolApp* app)
-    : app_(app),
-      doc_([this] { UpdateTitle(); }),
-      parent_(QueryParentWindow(app->parent_window())) {}
+    : app_(app), parent_(QueryParentWindow(app->parent_window())) {}
 
 CMainFrame::~CMainFrame() {
   if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
@@ -79,7 +77,7 @@ zelvo::PlacementNames CMainFrame::EntryNames() const {
                                             : std::nullopt);
 }
 
-bool CMainFrame::Create(bool maximized) {
+bool CMainFrame::ShowAtStart(bool maximized) {
   zelvo::RegisterWindowClass(app_->instance(), kWindowClass, WindowProcedure,
                              ::LoadIconW(app_->instance(), MAKEINTRESOURCEW(IDR_MAINFRAME)));
   accelerators_ = ::LoadAcceleratorsW(app_->resources(), MAKEINTRESOURCEW(IDR_MAINFRAME));
@@ -107,7 +105,7 @@ bool CMainFrame::Create(bool maximized) {
   UpdateTitle();
   ::ShowWindow(hwnd_, maximized || (style & WS_MAXIMIZE) != 0 ? SW_SHOWMAXIMIZED : SW_SHOW);
   ::UpdateWindow(hwnd_);
-  view_->controller().InitialUpdate();
+  view_->InitialUpdate();
   return true;
 }
 
@@ -187,7 +185,7 @@ bool CMainFrame::OnCreate() {
   UpdateLockIndicators();
   ::SetTimer(hwnd_, kIndicatorTimer, kIndicatorMilliseconds, nullptr);
 
-  view_ = std::make_unique<ZelvoToolView>(app_, this);
+  view_ = std::make_unique<ZelvoToolView>(&app_->run(), instance, this);
   return view_->Create(hwnd_);
 }
 
@@ -221,7 +219,7 @@ void CMainFrame::Layout() {
 
 void CMainFrame::OnCommand(UINT id) {
   for (const GoToItem& item : kGoToItems) {
-    if (item.command == id) return view_->controller().OpenMenuTarget(item.target);
+    if (item.command == id) return view_->OpenMenuTarget(item.target);
   }
   for (const EditCommand& edit : kEditCommands) {
     if (edit.command == id) return view_->Exec(edit.control_command);
@@ -234,10 +232,10 @@ void CMainFrame::OnCommand(UINT id) {
       ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
       break;
     case ID_GO_BACK:
-      if (view_->controller().can_go_back()) view_->GoBack();
+      view_->GoBack();
       break;
     case ID_GO_FORWARD:
-      if (view_->controller().can_go_forward()) view_->GoForward();
+      view_->GoForward();
       break;
     case ID_VIEW_TOOLBAR:
       ToggleBar(tool_bar_);
@@ -251,9 +249,6 @@ void CMainFrame::OnCommand(UINT id) {
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
       ::SetFocus(view_->hwnd());
-      break;
-    default:
-      // New, Open and Save: the document is never loaded or saved.
       break;
   }
 }
@@ -270,8 +265,8 @@ void CMainFrame::OnInitMenuPopup(HMENU menu) {
   const auto check = [menu](UINT id, bool on) {
     ::CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   };
-  enable(ID_GO_BACK, view_->controller().can_go_back());
-  enable(ID_GO_FORWARD, view_->controller().can_go_forward());
+  enable(ID_GO_BACK, view_->CanGoBack());
+  enable(ID_GO_FORWARD, view_->CanGoForward());
   check(ID_VIEW_TOOLBAR, ::IsWindowVisible(tool_bar_));
   check(ID_VIEW_STATUS_BAR, ::IsWindowVisible(status_bar_));
 }
@@ -298,12 +293,33 @@ LRESULT CMainFrame::OnNotify(NMHDR* header) {
   return 0;
 }
 
-void CMainFrame::UpdateHistoryButtons() {
+void CMainFrame::UpdateHistoryActions() {
   if (tool_bar_ == nullptr) return;
-  ::SendMessageW(tool_bar_, TB_ENABLEBUTTON, ID_GO_BACK,
-                 MAKELPARAM(view_->controller().can_go_back(), 0));
-  ::SendMessageW(tool_bar_, TB_ENABLEBUTTON, ID_GO_FORWARD,
-                 MAKELPARAM(view_->controller().can_go_forward(), 0));
+  ::SendMessageW(tool_bar_, TB_ENABLEBUTTON, ID_GO_BACK, MAKELPARAM(view_->CanGoBack(), 0));
+  ::SendMessageW(tool_bar_, TB_ENABLEBUTTON, ID_GO_FORWARD, MAKELPARAM(view_->CanGoForward(), 0));
+}
+
+// --- ViewEvents ---------------------------------------------------------------
+
+void CMainFrame::TitleChanged(std::u16string_view title) {
+  doc_.SetTitle(title);
+  UpdateTitle();
+}
+
+void CMainFrame::StatusTextChanged(std::u16string_view text) {
+  // The control has nothing to say most of the time: then the idle message.
+  SetStatusText(text.empty() ? app_->LoadText(IDS_READY) : zelvo::ToWide(text));
+}
+
+void CMainFrame::HistoryChanged() { UpdateHistoryActions(); }
+
+void CMainFrame::CloseRequested() {
+  if (hwnd_ != nullptr) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void CMainFrame::PrintRequested() {
+  // After the event that asked for it, as the page may still be busy.
+  if (hwnd_ != nullptr) ::PostMessageW(hwnd_, WM_COMMAND, ID_FILE_PRINT, 0);
 }
 
 void CMainFrame::SetStatusText(const std::wstring& text) {

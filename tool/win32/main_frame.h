@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "tool/core/window_placement.h"
+#include "tool/win32/view_events.h"
 #include "tool/win32/zelvo_tool_doc.h"
 
 class ZelvoToolView;
@@ -20,32 +21,31 @@ namespace zelvo {
 class ZelvoToolApp;
 }
 
-class CMainFrame {
+class CMainFrame final : public zelvo::ViewEvents {
  public:
   explicit CMainFrame(zelvo::ZelvoToolApp* app);
   CMainFrame(const CMainFrame&) = delete;
   CMainFrame& operator=(const CMainFrame&) = delete;
-  ~CMainFrame();
+  ~CMainFrame() override;
 
   // Creates the window with its bars and view where it was last closed (or
   // at the default place), shows it, maximised when asked or when it was
   // closed so, and lets the view show its page. False when it could not be
   // created.
-  bool Create(bool maximized);
+  bool ShowAtStart(bool maximized);
 
   HWND hwnd() const { return hwnd_; }
-  ZelvoToolDoc& doc() { return doc_; }
 
   // The keys of the menu's accelerators and of the view's control, before
   // the message loop dispatches a message. True when handled.
   bool PreTranslateMessage(MSG* message);
 
-  // Back and Forward follow what the view's control last reported.
-  void UpdateHistoryButtons();
-  void SetStatusText(const std::wstring& text);
-
-  // Saves the placement, then destroys the window.
-  void DestroyWindow();
+  // ViewEvents
+  void TitleChanged(std::u16string_view title) override;
+  void StatusTextChanged(std::u16string_view text) override;
+  void HistoryChanged() override;
+  void CloseRequested() override;
+  void PrintRequested() override;
 
  private:
   static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM w, LPARAM l);
@@ -56,6 +56,11 @@ class CMainFrame {
   void OnMenuSelect(UINT item, UINT flags, HMENU menu);
   LRESULT OnNotify(NMHDR* header);
   void Layout();
+  // Back and Forward follow what the view's control last reported.
+  void UpdateHistoryActions();
+  void SetStatusText(const std::wstring& text);
+  // Saves the placement, then destroys the window.
+  void DestroyWindow();
   void UpdateTitle();
   void UpdateLockIndicators();
   void ToggleBar(HWND bar);

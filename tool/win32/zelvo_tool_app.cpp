@@ -34,23 +34,10 @@ std::u16string CommandLineTail() {
   return FromWide(line);
 }
 
-std::wstring ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 }  // namespace
 
 ZelvoToolApp::ZelvoToolApp(HINSTANCE instance)
-    : instance_(instance), program_path_(ProgramPath()), run_(Platform::Default(), this) {}
+    : instance_(instance), program_path_(ModulePath(nullptr)), run_(Platform::Default(), this) {}
 
 ZelvoToolApp::~ZelvoToolApp() {
   main_frame_.reset();
@@ -64,13 +51,14 @@ int ZelvoToolApp::Run() {
   rich_edit_ = ::LoadLibraryExW(L"riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
   if (FAILED(::OleInitialize(nullptr))) {
-    // Before any command is read: the exit sequence reports 37.
+    // Before any command is read: the exit sequence reports 37 (unknown
+    // command).
     ShowMessage(FromWide(LoadText(IDS_OLE_FAILED)), u"");
     return run_.Finish();
   }
   if (run_.Start(CommandLineTail())) {
     main_frame_ = std::make_unique<CMainFrame>(this);
-    if (main_frame_->Create(run_.maximized_start())) RunMessageLoop();
+    if (main_frame_->ShowAtStart(run_.maximized_start())) RunMessageLoop();
     main_frame_.reset();
   }
   const int code = run_.Finish();
@@ -167,6 +155,10 @@ void ZelvoToolApp::AttachParentWindow(int32_t handle) {
   // Window handles are 32-bit values on every Windows.
   HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(handle));
   if (::IsWindow(window)) parent_window_ = window;
+}
+
+std::string ZelvoToolApp::WriteReportFile(std::u16string_view page) {
+  return zelvo::WriteReportFile(page);
 }
 
 void ZelvoToolApp::RemoveReportFile(const std::string& path) { zelvo::RemoveReportFile(path); }

@@ -1,23 +1,15 @@
 // The document of the single window: it holds only the title of the page
-// shown, and is never loaded or saved. A new title updates the frame's.
+// shown, and is never loaded or saved.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <utility>
+#include <string_view>
 
 class ZelvoToolDoc {
  public:
-  explicit ZelvoToolDoc(std::function<void()> title_changed)
-      : title_changed_(std::move(title_changed)) {}
-
   const std::u16string& title() const { return title_; }
-  void SetTitle(std::u16string title) {
-    title_ = std::move(title);
-    title_changed_();
-  }
+  void SetTitle(std::u16string_view title) { title_ = title; }
 
  private:
   std::u16string title_;
-  const std::function<void()> title_changed_;
 };

@@ -6,12 +6,9 @@
 #include "engine/platform/win32/win32_platform.h"
 #include "engine/result_code.h"
 #include "engine/text.h"
-#include "tool/win32/main_frame.h"
-#include "tool/win32/report_file.h"
 #include "tool/win32/resource.h"
 #include "tool/win32/wide_text.h"
 #include "tool/win32/window_class.h"
-#include "tool/win32/zelvo_tool_app.h"
 
 namespace {
 
@@ -50,16 +47,16 @@ class Variant {
 
 }  // namespace
 
-ZelvoToolView::ZelvoToolView(zelvo::ZelvoToolApp* app, CMainFrame* frame)
-    : app_(app), frame_(frame), controller_(&app->run(), this) {}
+ZelvoToolView::ZelvoToolView(zelvo::ToolRun* run, HINSTANCE instance, zelvo::ViewEvents* events)
+    : run_(run), instance_(instance), events_(events), controller_(run, this) {}
 
 ZelvoToolView::~ZelvoToolView() { Destroy(); }
 
 bool ZelvoToolView::Create(HWND frame) {
-  zelvo::RegisterWindowClass(app_->instance(), kWindowClass, WindowProcedure);
+  zelvo::RegisterWindowClass(instance_, kWindowClass, WindowProcedure);
   hwnd_ = ::CreateWindowExW(0, kWindowClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                             0, 0, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_VIEW)),
-                            app_->instance(), this);
+                            instance_, this);
   if (hwnd_ == nullptr) return false;
   browser_ = zelvo::WebBrowserHost::Create(hwnd_, this);
   return browser_ != nullptr;
@@ -100,8 +97,13 @@ void ZelvoToolView::Move(const RECT& area) {
   ::MoveWindow(hwnd_, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
 }
 
-void ZelvoToolView::GoBack() { browser_->browser()->GoBack(); }
-void ZelvoToolView::GoForward() { browser_->browser()->GoForward(); }
+void ZelvoToolView::GoBack() {
+  if (CanGoBack()) browser_->browser()->GoBack();
+}
+
+void ZelvoToolView::GoForward() {
+  if (CanGoForward()) browser_->browser()->GoForward();
+}
 
 void ZelvoToolView::Exec(OLECMDID command) {
   browser_->browser()->ExecWB(command, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
@@ -111,7 +113,7 @@ bool ZelvoToolView::TranslateAccelerator(MSG* message) {
   return browser_ != nullptr && browser_->TranslateAccelerator(message);
 }
 
-// --- HtmlControl --------------------------------------------------------------
+// --- ViewHost --------------------------------------------------------------
 
 void ZelvoToolView::NavigateTo(const std::wstring& address, const std::string& extra_header,
                                const std::string& body) {
@@ -130,7 +132,7 @@ void ZelvoToolView::NavigateOrClose(const std::wstring& address, const std::stri
   try {
     NavigateTo(address, extra_header, body);
   } catch (...) {
-    app_->run().set_result(zelvo::result::kUnknownError);
+    run_->set_result(zelvo::result::kUnknownError);
     PostClose();
   }
 }
@@ -142,30 +144,21 @@ void ZelvoToolView::Navigate(const zelvo::WebRequest& request) {
 
 bool ZelvoToolView::NavigateToOwnPage(const std::string& name) {
   const std::wstring resource = zelvo::ToWide(zelvo::Utf8ToUtf16(name)) + L".html";
-  if (::FindResourceW(app_->instance(), resource.c_str(), RT_HTML) == nullptr) return false;
-  NavigateOrClose(L"res://" + app_->program_path() + L"/" + resource);
+  if (::FindResourceW(instance_, resource.c_str(), RT_HTML) == nullptr) return false;
+  NavigateOrClose(L"res://" + zelvo::ModulePath(instance_) + L"/" + resource);
   return true;
 }
 
 void ZelvoToolView::NavigateToFile(const std::string& path) { NavigateTo(zelvo::WidePath(path)); }
 
-std::string ZelvoToolView::WriteReportFile(std::u16string_view page) {
-  return zelvo::WriteReportFile(page);
-}
-
-void ZelvoToolView::Print() {
-  // After the event that asked for it, as the page may still be busy.
-  ::PostMessageW(frame_->hwnd(), WM_COMMAND, ID_FILE_PRINT, 0);
-}
+void ZelvoToolView::Print() { events_->PrintRequested(); }
 
 void ZelvoToolView::HandToSystem(std::u16string_view address) {
   ::ShellExecuteW(nullptr, L"open", zelvo::ToWide(address).c_str(), nullptr, nullptr,
                   SW_SHOWNORMAL);
 }
 
-void ZelvoToolView::PostClose() {
-  if (frame_->hwnd() != nullptr) ::PostMessageW(frame_->hwnd(), WM_CLOSE, 0, 0);
-}
+void ZelvoToolView::PostClose() { events_->CloseRequested(); }
 
 void ZelvoToolView::StartCloseTimer(int milliseconds) {
   ::SetTimer(hwnd_, kCloseTimer, static_cast<UINT>(milliseconds), nullptr);
@@ -191,13 +184,10 @@ void ZelvoToolView::NavigateError(bool top_level) {
   if (top_level) controller_.NavigateError();
 }
 
-void ZelvoToolView::TitleChanged(std::u16string_view title) {
-  frame_->doc().SetTitle(std::u16string(title));
-}
+void ZelvoToolView::TitleChanged(std::u16string_view title) { events_->TitleChanged(title); }
 
 void ZelvoToolView::StatusTextChanged(std::u16string_view text) {
-  // The control has nothing to say most of the time: then the idle message.
-  frame_->SetStatusText(text.empty() ? app_->LoadText(IDS_READY) : zelvo::ToWide(text));
+  events_->StatusTextChanged(text);
 }
 
 void ZelvoToolView::CommandStateChanged(long command, bool enabled) {
@@ -209,7 +199,7 @@ void ZelvoToolView::CommandStateChanged(long command, bool enabled) {
   } else {
     return;
   }
-  frame_->UpdateHistoryButtons();
+  events_->HistoryChanged();
 }
 
 void ZelvoToolView::WindowClosing() { controller_.ControlWindowDestroyed(); }

@@ -1,6 +1,7 @@
 // The view of the main window on Windows: a child window that hosts the
-// WebBrowser control. It carries out what the view controller asks of the
-// HTML control, and hands the control's events to it.
+// WebBrowser control. It carries out what the view controller asks of its
+// host, hands the control's events to the controller, and tells its owner
+// what it shows through ViewEvents.
 #pragma once
 
 #include <windows.h>
@@ -9,19 +10,17 @@
 
 #include <string>
 
-#include "tool/core/html_control.h"
+#include "tool/core/tool_run.h"
 #include "tool/core/view_controller.h"
+#include "tool/core/view_host.h"
+#include "tool/win32/view_events.h"
 #include "tool/win32/web_browser_host.h"
 
-class CMainFrame;
-
-namespace zelvo {
-class ZelvoToolApp;
-}
-
-class ZelvoToolView final : public zelvo::HtmlControl, public zelvo::BrowserEvents {
+class ZelvoToolView final : public zelvo::ViewHost, public zelvo::BrowserEvents {
  public:
-  ZelvoToolView(zelvo::ZelvoToolApp* app, CMainFrame* frame);
+  // A view of `run`, whose pages come from the module `instance`, telling
+  // `events` what it shows.
+  ZelvoToolView(zelvo::ToolRun* run, HINSTANCE instance, zelvo::ViewEvents* events);
   ZelvoToolView(const ZelvoToolView&) = delete;
   ZelvoToolView& operator=(const ZelvoToolView&) = delete;
   ~ZelvoToolView() override;
@@ -32,20 +31,24 @@ class ZelvoToolView final : public zelvo::HtmlControl, public zelvo::BrowserEven
   void Destroy();
 
   HWND hwnd() const { return hwnd_; }
-  zelvo::ViewController& controller() { return controller_; }
 
+  // Once the window is placed: the page of the command.
+  void InitialUpdate() { controller_.InitialUpdate(); }
+  void OpenMenuTarget(zelvo::MenuTarget target) { controller_.OpenMenuTarget(target); }
+  bool CanGoBack() const { return controller_.can_go_back(); }
+  bool CanGoForward() const { return controller_.can_go_forward(); }
   void Move(const RECT& area);
+  // Back and forward, when the control can go there.
   void GoBack();
   void GoForward();
   // A command of the control for the page: print, copy, paste...
   void Exec(OLECMDID command);
   bool TranslateAccelerator(MSG* message);
 
-  // HtmlControl
+  // ViewHost
   void Navigate(const zelvo::WebRequest& request) override;
   bool NavigateToOwnPage(const std::string& name) override;
   void NavigateToFile(const std::string& path) override;
-  std::string WriteReportFile(std::u16string_view page) override;
   void Print() override;
   void HandToSystem(std::u16string_view address) override;
   void PostClose() override;
@@ -68,12 +71,14 @@ class ZelvoToolView final : public zelvo::HtmlControl, public zelvo::BrowserEven
   // of the navigation.
   void NavigateTo(const std::wstring& address, const std::string& extra_header = {},
                   const std::string& body = {});
-  // Navigates; an exception gives result 26 and closes the window.
+  // Navigates; an exception gives result 26 (unknown error) and closes the
+  // window.
   void NavigateOrClose(const std::wstring& address, const std::string& extra_header = {},
                        const std::string& body = {});
 
-  zelvo::ZelvoToolApp* const app_;
-  CMainFrame* const frame_;
+  zelvo::ToolRun* const run_;
+  const HINSTANCE instance_;
+  zelvo::ViewEvents* const events_;
   zelvo::ViewController controller_;
   HWND hwnd_ = nullptr;
   zelvo::WebBrowserHost* browser_ = nullptr;

@@ -60,18 +60,23 @@ std::u16string Win32Platform::ProcessCommandLine() {
   return std::u16string(line.begin(), line.end());
 }
 
-std::string Win32Platform::ProgramFolder() {
+std::wstring ModulePath(HMODULE module) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
+    const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
-      path.resize(path.rfind(L'\\', length) + 1);
-      return Utf8FromWide(path.c_str());
+      path.resize(length);
+      return path;
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::string Win32Platform::ProgramFolder() {
+  const std::wstring path = ModulePath(nullptr);
+  const size_t separator = path.rfind(L'\\');
+  if (separator == std::wstring::npos) return {};
+  return Utf8FromWide(path.substr(0, separator + 1).c_str());
 }
 
 }  // namespace zelvo

@@ -3,6 +3,8 @@
 // called.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "engine/platform/platform.h"
@@ -46,6 +48,10 @@ class Win32Platform final : public Platform {
   bool AnsiToWide(std::string_view ansi, std::u16string* wide) override;
   std::string WideToAnsi(std::u16string_view wide, size_t max_bytes) override;
 };
+
+// The full path of a module's file (null: the program's); empty when the
+// system does not say.
+std::wstring ModulePath(HMODULE module);
 
 // A UTF-8 path as the wide text the system calls take.
 std::wstring WidePath(const std::string& path);

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSettings>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/http_recorder.h"
 #include "tests/support/store_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,7 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ChildOptions;
 using testing::ChildOutcome;
+using testing::FormPart;
+using testing::HttpRequest;
 using testing::RunChild;
+using testing::SplitHttpRequest;
 
 class ToolTest : public ::testing::Test {
  protected:
@@ -60,8 +62,7 @@ class ToolTest : public ::testing::Test {
     } else {
       environment.push_back("QT_QPA_PLATFORM=offscreen");
     }
-    if (web_port_ != 0)
-      environment.push_back("ZELVO_WEB_HOST=127.0.0.1:" + std::to_string(web_port_));
+    if (web_) environment.push_back("ZELVO_WEB_HOST=127.0.0.1:" + std::to_string(web_->port()));
     return environment;
   }
 
@@ -100,29 +101,15 @@ class ToolTest : public ::testing::Test {
     }
   }
 
-  // The maker's web server; what it received goes to Path("requests").
-  void StartWebServer() { web_port_ = StartServer(&web_, "127.0.0.1", "requests"); }
-  // A web server of someone else's, at another address.
-  void StartOtherServer() { other_port_ = StartServer(&other_web_, "127.0.0.2", "other-requests"); }
-  int StartServer(std::unique_ptr<testing::LiveChild>* server, const std::string& address,
-                  const std::string& log) {
-    *server = std::make_unique<testing::LiveChild>(std::vector<std::string>{
-        "/usr/bin/python3", ZELVO_RECORD_SERVER, Path(log), "120", address});
-    const std::optional<std::string> port = (*server)->ReadLine();
-    EXPECT_TRUE(port.has_value()) << "the web server did not start";
-    return port ? std::stoi(*port) : 0;
-  }
-
-  // What a server received, apart from the browser's own icon requests.
-  std::vector<QJsonObject> Requests(const std::string& log = "requests") const {
-    std::vector<QJsonObject> requests;
-    std::ifstream in(Path(log));
-    for (std::string line; std::getline(in, line);) {
-      QJsonObject request = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-      if (request["path"].toString() != "/favicon.ico") requests.push_back(request);
-    }
+  // The maker's web server, and one of someone else's at another address.
+  void StartWebServer() { web_ = std::make_unique<testing::HttpRecorder>("127.0.0.1"); }
+  void StartOtherServer() { other_web_ = std::make_unique<testing::HttpRecorder>("127.0.0.2"); }
+  static std::vector<HttpRequest> Requests(testing::HttpRecorder& server) {
+    std::vector<HttpRequest> requests;
+    for (const std::string& raw : server.Requests()) requests.push_back(SplitHttpRequest(raw));
     return requests;
   }
+  std::vector<HttpRequest> Requests() { return Requests(*web_); }
 
   // The top-level window whose title holds `text`, as the helper describes
   // it: "ID X Y W H maximized|normal TITLE". Waits up to 60 seconds.
@@ -170,12 +157,10 @@ class ToolTest : public ::testing::Test {
 
   testing::TempFolder root_;
   std::string display_;
-  int web_port_ = 0;
-  int other_port_ = 0;
   std::unique_ptr<testing::LiveChild> xvfb_;
   std::unique_ptr<testing::LiveChild> window_manager_;
-  std::unique_ptr<testing::LiveChild> web_;
-  std::unique_ptr<testing::LiveChild> other_web_;
+  std::unique_ptr<testing::HttpRecorder> web_;
+  std::unique_ptr<testing::HttpRecorder> other_web_;
 };
 
 TEST_F(ToolTest, StoreCommandsExitWithTheEngineResult) {
@@ -316,10 +301,6 @@ TEST_F(ToolTest, InformationReportOpensMaximizedAndIsDeletedAtExit) {
   EXPECT_EQ(UserSetting("ZelvoReturnCode").toInt(), 0);
 }
 
-std::string Part(const std::string& name, const std::string& value) {
-  return "Content-Disposition: form-data; name=\"" + name +
-         "\"\r\nContent-Type: text/plain; charset=utf-16\r\n\r\n" + value + "\r\n--AaB03x\r\n";
-}
 
 TEST_F(ToolTest, LinkPostsTheFormFieldsAndSilentModeCloses) {
   StartDisplay();
@@ -330,39 +311,39 @@ TEST_F(ToolTest, LinkPostsTheFormFieldsAndSilentModeCloses) {
       "LINK,url=Support,lang=de,prodname=\"My App\",apprev=1.2,category_id=7,os=Linux,silent=1");
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-  const std::vector<QJsonObject> requests = Requests();
+  const std::vector<HttpRequest> requests = Requests();
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0]["method"].toString(), "POST");
-  EXPECT_EQ(requests[0]["path"].toString(), "/MenuSupport.asp");
-  EXPECT_EQ(requests[0]["headers"].toObject()["content-type"].toString(),
+  EXPECT_EQ(requests[0].method(), "POST");
+  EXPECT_EQ(requests[0].path(), "/MenuSupport.asp");
+  EXPECT_EQ(requests[0].Header("content-type"),
             "multipart/form-data; boundary=AaB03x");
   const std::string expected =
-      "--AaB03x\r\n" + Part("category_id", "7") + Part("Langue_ID", "4") +
-      Part("locale_code", "de_DE") + Part("region_code", "DEU") + Part("prodname", "My App") +
-      Part("AppRev", "1.2") + Part("firstname", "") + Part("lastname", "Lee") +
-      Part("country_id", "83") + Part("os", "Linux") + Part("member_id", "m7") +
-      Part("silent", "1") + Part("ZelvoRev", "5.7") + Part("ZelvoTool", "1");
-  EXPECT_EQ(QByteArray::fromHex(requests[0]["body"].toString().toLatin1()).toStdString(), expected);
+      "--AaB03x\r\n" + FormPart("category_id", "7") + FormPart("Langue_ID", "4") +
+      FormPart("locale_code", "de_DE") + FormPart("region_code", "DEU") + FormPart("prodname", "My App") +
+      FormPart("AppRev", "1.2") + FormPart("firstname", "") + FormPart("lastname", "Lee") +
+      FormPart("country_id", "83") + FormPart("os", "Linux") + FormPart("member_id", "m7") +
+      FormPart("silent", "1") + FormPart("ZelvoRev", "5.7") + FormPart("ZelvoTool", "1");
+  EXPECT_EQ(requests[0].body, expected);
 }
 
 TEST_F(ToolTest, GetModeAppendsTheFieldsToTheAddress) {
   StartDisplay();
   StartWebServer();
   testing::WriteFileBytes(Path("xdg") + "/Orvane Systems.conf", "[General]\nZelvoHttpGet=1\n");
-  const std::string base = "http://127.0.0.1:" + std::to_string(web_port_);
+  const std::string base = "http://127.0.0.1:" + std::to_string(web_->port());
   const std::pair<std::string, std::string> rows[] = {
       {"/page?x=1", "/page?x=1&"}, {"/page", "/page?"}, {"/page?", "/page?"}};
   for (const auto& [path, prefix] : rows) {
     EXPECT_EQ(Tool("LINK,url=\"" + base + path + "\",prodname=\"My App\",silent=1").exit_code, 0);
   }
-  const std::vector<QJsonObject> requests = Requests();
+  const std::vector<HttpRequest> requests = Requests();
   ASSERT_EQ(requests.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(requests[i]["method"].toString(), "GET");
-    EXPECT_EQ(requests[i]["path"].toString().toStdString(),
+    EXPECT_EQ(requests[i].method(), "GET");
+    EXPECT_EQ(requests[i].path(),
               rows[i].second +
                   "prodname=My%20App&firstname=&country_id=0&silent=1&ZelvoRev=5.7&ZelvoTool=1");
-    EXPECT_EQ(requests[i]["body"].toString(), "");
+    EXPECT_EQ(requests[i].body, "");
   }
 }
 
@@ -372,12 +353,12 @@ TEST_F(ToolTest, AlternativeLinksAndPagesThatCloseThemselves) {
   EXPECT_EQ(Tool("LINK,url=webboard,vantolinks,silent=1").exit_code, 0);
   // A page that navigates to "~close~" and one that closes its window end the
   // tool without anyone closing it.
-  const std::string base = "http://127.0.0.1:" + std::to_string(web_port_);
+  const std::string base = "http://127.0.0.1:" + std::to_string(web_->port());
   EXPECT_EQ(Tool("LINK,url=\"" + base + "/script/location.href='~close~'\"").exit_code, 0);
   EXPECT_EQ(Tool("LINK,url=\"" + base + "/script/window.close()\"").exit_code, 0);
-  const std::vector<QJsonObject> requests = Requests();
+  const std::vector<HttpRequest> requests = Requests();
   ASSERT_GE(requests.size(), 1u);
-  EXPECT_EQ(requests[0]["path"].toString(), "/forums");
+  EXPECT_EQ(requests[0].path(), "/forums");
 }
 
 // A "zvm:" link comes from any web page: the user's details go only to the
@@ -390,8 +371,8 @@ TEST_F(ToolTest, LinksFromWebPagesSendTheFormOnlyToTheMaker) {
   ASSERT_EQ(
       Tool("UPDATEUSER,firstname=Ada,lastname=Lovelace,email=ada@x.test,member_id=m7").exit_code,
       0);
-  const std::string other = "http://127.0.0.2:" + std::to_string(other_port_);
-  const std::string maker = "http://127.0.0.1:" + std::to_string(web_port_);
+  const std::string other = "http://127.0.0.2:" + std::to_string(other_web_->port());
+  const std::string maker = "http://127.0.0.1:" + std::to_string(web_->port());
   EXPECT_EQ(Tool("zvm:LINK,url=%22" + other + "/collect%22,silent=%221%22").exit_code, 0);
   EXPECT_EQ(Tool("LINK,url=\"" + other + "/application\",silent=1").exit_code, 0);
   EXPECT_EQ(Tool("zvm:LINK,url=%22" + maker + "/page%22,silent=1").exit_code, 0);
@@ -401,21 +382,20 @@ TEST_F(ToolTest, LinksFromWebPagesSendTheFormOnlyToTheMaker) {
   for (const std::string& url : not_web) {
     EXPECT_EQ(Tool("zvm:LINK,url=%22" + url + "%22,silent=1").exit_code, 0) << url;
   }
-  const std::vector<QJsonObject> elsewhere = Requests("other-requests");
+  const std::vector<HttpRequest> elsewhere = Requests(*other_web_);
   ASSERT_EQ(elsewhere.size(), 2u);
-  EXPECT_EQ(elsewhere[0]["method"].toString(), "GET");
-  EXPECT_EQ(elsewhere[0]["path"].toString(), "/collect");
-  EXPECT_EQ(elsewhere[0]["body"].toString(), "");
-  EXPECT_FALSE(elsewhere[0]["headers"].toObject().contains("content-type"));
-  EXPECT_EQ(elsewhere[1]["method"].toString(), "POST");
-  EXPECT_EQ(elsewhere[1]["path"].toString(), "/application");
-  const std::vector<QJsonObject> makers = Requests();
+  EXPECT_EQ(elsewhere[0].method(), "GET");
+  EXPECT_EQ(elsewhere[0].path(), "/collect");
+  EXPECT_EQ(elsewhere[0].body, "");
+  EXPECT_EQ(elsewhere[0].Header("content-type"), "");
+  EXPECT_EQ(elsewhere[1].method(), "POST");
+  EXPECT_EQ(elsewhere[1].path(), "/application");
+  const std::vector<HttpRequest> makers = Requests();
   ASSERT_EQ(makers.size(), 1u);
-  EXPECT_EQ(makers[0]["path"].toString(), "/page");
-  const std::string body =
-      QByteArray::fromHex(makers[0]["body"].toString().toLatin1()).toStdString();
-  EXPECT_NE(body.find(Part("lastname", "Lovelace")), std::string::npos) << body;
-  EXPECT_NE(body.find(Part("member_id", "m7")), std::string::npos) << body;
+  EXPECT_EQ(makers[0].path(), "/page");
+  const std::string& body = makers[0].body;
+  EXPECT_NE(body.find(FormPart("lastname", "Lovelace")), std::string::npos) << body;
+  EXPECT_NE(body.find(FormPart("member_id", "m7")), std::string::npos) << body;
 }
 
 TEST_F(ToolTest, WindowIsCentredOnALargeParentAndRemembersItsPlace) {

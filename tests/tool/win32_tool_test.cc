@@ -36,6 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ChildOutcome;
+using testing::FormPart;
+using testing::SplitHttpRequest;
 
 constexpr wchar_t kCompanyKey[] = L"Software\\Orvane Systems";
 constexpr wchar_t kResultKey[] = L"Software\\Orvane Systems\\Zelvo";
@@ -126,22 +128,6 @@ HWND WaitForWindow(const wchar_t* window_class, const wchar_t* title = nullptr,
   return nullptr;
 }
 
-// A request as the server received it: its first line, its header lines
-// (each ending in CR LF) and its body.
-struct HttpRequest {
-  std::string line;
-  std::string headers;
-  std::string body;
-};
-
-HttpRequest Split(const std::string& raw) {
-  const size_t line_end = raw.find("\r\n");
-  const size_t head_end = raw.find("\r\n\r\n");
-  if (line_end == std::string::npos || head_end == std::string::npos) return {raw, {}, {}};
-  return {raw.substr(0, line_end), raw.substr(line_end + 2, head_end - line_end),
-          raw.substr(head_end + 4)};
-}
-
 // Text in the ANSI code page, as the tool sends and writes it.
 std::string Ansi(const std::wstring& text) {
   std::string bytes(text.size() * 4, '\0');
@@ -149,12 +135,6 @@ std::string Ansi(const std::wstring& text) {
       ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
                             static_cast<int>(bytes.size()), nullptr, nullptr)));
   return bytes;
-}
-
-// One field of a multipart body, after the body's first boundary line.
-std::string Part(const std::string& name, const std::string& value) {
-  return "Content-Disposition: form-data; name=\"" + name +
-         "\"\r\nContent-Type: text/plain; charset=utf-16\r\n\r\n" + value + "\r\n--AaB03x\r\n";
 }
 
 // A tool started in the background. However a test ends, the tool's window
@@ -492,18 +472,18 @@ TEST_F(ToolWindowsTest, LinkPostsTheFieldsOfTheCallerTheProfileAndTheTool) {
   ASSERT_TRUE(web_.WaitForRequests(1, 60s));
   ASSERT_EQ(tool->Close().exit_code, 0);
 
-  const HttpRequest request = Split(web_.Requests().at(0));
+  const testing::HttpRequest request = SplitHttpRequest(web_.Requests().at(0));
   EXPECT_EQ(request.line, "POST /MenuSupport.asp HTTP/1.1");
   EXPECT_NE(request.headers.find("Content-type: multipart/form-data; boundary=AaB03x\r\n"),
             std::string::npos)
       << request.headers;
-  EXPECT_EQ(request.body, "--AaB03x\r\n" + Part("product_id", "12") + Part("Langue_ID", "4") +
-                              Part("locale_code", "de_DE") + Part("region_code", "DEU") +
-                              Part("prodname", "My App") + Part("AppRev", "3.1") +
-                              Part("firstname", Ansi(L"Zo\u00EB")) + Part("lastname", "Lee") +
-                              Part("country_id", "83") + Part("email", "z@x.test") +
-                              Part("os", "Win") + Part("member_id", "M7") +
-                              Part("ZelvoRev", "5.7") + Part("ZelvoTool", "1"));
+  EXPECT_EQ(request.body, "--AaB03x\r\n" + FormPart("product_id", "12") + FormPart("Langue_ID", "4") +
+                              FormPart("locale_code", "de_DE") + FormPart("region_code", "DEU") +
+                              FormPart("prodname", "My App") + FormPart("AppRev", "3.1") +
+                              FormPart("firstname", Ansi(L"Zo\u00EB")) + FormPart("lastname", "Lee") +
+                              FormPart("country_id", "83") + FormPart("email", "z@x.test") +
+                              FormPart("os", "Win") + FormPart("member_id", "M7") +
+                              FormPart("ZelvoRev", "5.7") + FormPart("ZelvoTool", "1"));
 }
 
 TEST_F(ToolWindowsTest, AlternativeLinksAndQueriesOfTheRequestSwitch) {
@@ -518,8 +498,8 @@ TEST_F(ToolWindowsTest, AlternativeLinksAndQueriesOfTheRequestSwitch) {
     std::string body = {};
   } rows[] = {
       {false, "LINK,url=webboard,vantolinks", "POST /forums HTTP/1.1",
-       "--AaB03x\r\n" + Part("prodname", "") + Part("firstname", "") + Part("country_id", "0") +
-           Part("ZelvoRev", "5.7") + Part("ZelvoTool", "1")},
+       "--AaB03x\r\n" + FormPart("prodname", "") + FormPart("firstname", "") + FormPart("country_id", "0") +
+           FormPart("ZelvoRev", "5.7") + FormPart("ZelvoTool", "1")},
       {true, "LINK,url=product,prodname=\"My App\",firstname=\"Zo\xC3\xAB\"",
        "GET /ProductPage.asp?prodname=My%20App&firstname=Zo%C3%AB&country_id=0&ZelvoRev=5.7&"
        "ZelvoTool=1 HTTP/1.1"},
@@ -535,7 +515,7 @@ TEST_F(ToolWindowsTest, AlternativeLinksAndQueriesOfTheRequestSwitch) {
     std::unique_ptr<BackgroundTool> tool = StartTool(row.line);
     ASSERT_TRUE(web_.WaitForRequests(++seen, 60s));
     ASSERT_EQ(tool->Close().exit_code, 0);
-    const HttpRequest request = Split(web_.Requests().at(seen - 1));
+    const testing::HttpRequest request = SplitHttpRequest(web_.Requests().at(seen - 1));
     EXPECT_EQ(request.line, row.request_line);
     EXPECT_EQ(request.body, row.body);
   }
@@ -573,15 +553,15 @@ TEST_F(ToolWindowsTest, LinksFromWebPagesSendTheFormOnlyToTheMaker) {
 
   const std::vector<std::string> received = other.Requests();
   ASSERT_EQ(received.size(), 2u);
-  const HttpRequest collect = Split(received[0]);
+  const testing::HttpRequest collect = SplitHttpRequest(received[0]);
   EXPECT_EQ(collect.line, "GET /collect HTTP/1.1");
   EXPECT_EQ(collect.body, "");
   EXPECT_EQ(collect.headers.find("multipart"), std::string::npos) << collect.headers;
-  EXPECT_EQ(Split(received[1]).line, "POST /application HTTP/1.1");
-  const HttpRequest page = Split(web_.Requests().at(0));
+  EXPECT_EQ(SplitHttpRequest(received[1]).line, "POST /application HTTP/1.1");
+  const testing::HttpRequest page = SplitHttpRequest(web_.Requests().at(0));
   EXPECT_EQ(page.line, "POST /page HTTP/1.1");
-  EXPECT_NE(page.body.find(Part("lastname", "Lovelace")), std::string::npos) << page.body;
-  EXPECT_NE(page.body.find(Part("member_id", "m7")), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find(FormPart("lastname", "Lovelace")), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find(FormPart("member_id", "m7")), std::string::npos) << page.body;
 }
 
 TEST_F(ToolWindowsTest, CloseRequestsWaitWhileAPageIsNavigatedTo) {

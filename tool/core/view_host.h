@@ -1,5 +1,7 @@
-// What the tool asks of the HTML control in its view, whatever toolkit
-// provides the control: a front end implements it over its web view.
+// What the view controller asks of the view that hosts it, whatever toolkit
+// provides it: navigating the view's web control, and the window duties
+// around it (printing, closing, the close timer, handing links on). A front
+// end implements it over its web view and window.
 #pragma once
 
 #include <string>
@@ -9,9 +11,9 @@
 
 namespace zelvo {
 
-class HtmlControl {
+class ViewHost {
  public:
-  virtual ~HtmlControl() = default;
+  virtual ~ViewHost() = default;
 
   // Navigates to the request's address: with a body, as a POST of exactly
   // those bytes with the extra header; without, as a plain GET.
@@ -22,17 +24,12 @@ class HtmlControl {
   // Navigates to a file on this machine.
   virtual void NavigateToFile(const std::string& path) = 0;
 
-  // Writes the report page into a new file in the user's temporary folder,
-  // named "Zel", a unique part and ".html", created exclusively. Returns its
-  // path, or empty when it could not be written.
-  virtual std::string WriteReportFile(std::u16string_view page) = 0;
-
   virtual void Print() = 0;
   // Hands a "zvm:" address to the system, which starts a new tool for it.
   virtual void HandToSystem(std::u16string_view address) = 0;
   // Asks the frame to close once the event at hand has been handled.
   virtual void PostClose() = 0;
-  // Starts the close timer (1001): the view's CloseTimerFired runs after
+  // Starts the close timer: the controller's CloseTimerFired runs after
   // `milliseconds`.
   virtual void StartCloseTimer(int milliseconds) = 0;
   // A line on the system's debug channel.
