@@ -50,6 +50,7 @@ FileStatus ChunkReader::ReadWholeFile(const Folder* folder, std::string_view nam
   bytes_.resize(filled);
   unreadable_ = false;
   reading_ = true;
+  chunk_offset_ = kMagicSize;
   // A file shorter than the magic compares as if padded with zeros.
   uint8_t raw[kMagicSize] = {};
   read_pos_ = std::min<size_t>(sizeof raw, bytes_.size());
@@ -61,6 +62,7 @@ FileStatus ChunkReader::ReadChunk(Chunk* chunk) {
   if (!reading_) return status_ = result::kEndOfFile;
   std::span<const uint8_t> rest = std::span(bytes_).subspan(read_pos_);
   if (rest.size() < kChunkTagSize) return status_ = result::kEndOfFile;
+  chunk_offset_ = read_pos_;
   ChunkView next;
   // A chunk cut short, or a length that runs past the end of the file, is
   // damage.
@@ -81,6 +83,13 @@ FileStatus ChunkReader::VerifyChecksum(const Chunk& chunk) {
 
 void ChunkReader::KeepDigestStates(size_t interval, std::vector<DigestState>* states) {
   digest_.KeepStates(interval, states);
+}
+
+std::optional<std::array<uint8_t, kDigestSize>> ChunkReader::Tail() const {
+  if (bytes_.size() < kDigestSize) return std::nullopt;
+  std::array<uint8_t, kDigestSize> tail;
+  std::copy(bytes_.end() - kDigestSize, bytes_.end(), tail.begin());
+  return tail;
 }
 
 std::vector<uint8_t> ChunkReader::TakeBytes() {

@@ -3,7 +3,9 @@
 // checksum is verified at the end.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,13 @@ class ChunkReader {
   // The stamp of the file, as of opening.
   const FileStamp& stamp() const { return stamp_; }
 
+  // The file offset of the last chunk handed out, or of the one that could
+  // not be read; that of the first chunk before any.
+  size_t chunk_offset() const { return chunk_offset_; }
+
+  // The file's last 16 bytes, when it holds as many.
+  std::optional<std::array<uint8_t, kDigestSize>> Tail() const;
+
   // The bytes of the file, whole. The chunks read refer into them and stay
   // valid while the caller keeps them; reading ends.
   std::vector<uint8_t> TakeBytes();
@@ -68,6 +77,7 @@ class ChunkReader {
   FileStamp stamp_;
   std::vector<uint8_t> bytes_;
   size_t read_pos_ = 0;
+  size_t chunk_offset_ = kMagicSize;
 };
 
 }  // namespace zelvo

@@ -117,10 +117,9 @@ FileStatus ChunkWriter::WriteChunks(std::span<const uint8_t> chunks) {
 
 FileStatus ChunkWriter::WriteChecksum() {
   if (file_ && !Flush()) return status_ = result::kWriteFailed;
-  uint8_t digest[kDigestSize];
-  if (!digest_.Finish(digest)) return result::kCryptoUnavailable;
+  if (!digest_.Finish(checksum_.data())) return result::kCryptoUnavailable;
   Chunk checksum;
-  checksum.Refer(kChecksumTag, digest, kDigestSize);
+  checksum.Refer(kChecksumTag, checksum_.data(), kDigestSize);
   const FileStatus status = WriteChunk(checksum);
   checksum_written_ = status == 0;
   return status;

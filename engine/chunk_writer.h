@@ -9,6 +9,7 @@
 // the hashing overlaps the device's writing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,6 +59,9 @@ class ChunkWriter {
   // The result of the last Open or write.
   FileStatus Status() const { return status_; }
 
+  // The digest in the checksum chunk written, which ends the file.
+  const std::array<uint8_t, kDigestSize>& checksum() const { return checksum_; }
+
   // Whether Close put the file written in place of the old one (also when
   // making the folder's entry durable then failed).
   bool replaced() const { return replaced_; }
@@ -96,6 +100,7 @@ class ChunkWriter {
   bool checksum_written_ = false;
   bool write_failed_ = false;
   bool replaced_ = false;
+  std::array<uint8_t, kDigestSize> checksum_ = {};
 };
 
 }  // namespace zelvo

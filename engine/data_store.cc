@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/damaged_copies.h"
 #include "engine/result_code.h"
 #include "engine/store_file.h"
 #include "engine/text.h"
@@ -51,7 +52,7 @@ void DataStore::Image::AppendFrom(const Image& from, const EntrySpan& span) {
 DataStore::DataStore(Platform* platform, DataFolder* folder, size_t digest_state_interval)
     : platform_(platform), folder_(folder), digest_state_interval_(digest_state_interval) {}
 
-FileStatus DataStore::ReadFile(Image* image, FileStamp* stamp, bool* unreadable) {
+FileStatus DataStore::ReadFile(Image* image, StoreFileRead* read) {
   *image = Image();
   // Every saver writes entry chunks only, each exactly so and in key order,
   // then the checksum; any other file is rebuilt once read.
@@ -61,6 +62,9 @@ FileStatus DataStore::ReadFile(Image* image, FileStamp* stamp, bool* unreadable)
   StoredText previous_key(nullptr, 0);
   std::u16string key;
   std::vector<std::u16string> values;
+  read->bytes = &image->bytes;
+  read->digest_states = &image->digest_states;
+  read->digest_state_interval = digest_state_interval_;
   const FileStatus status = ReadStoreFile(
       platform_, folder_->Get(), kDataStoreFileName, kDataStoreMagic,
       [&](const Chunk& chunk) {
@@ -90,7 +94,7 @@ FileStatus DataStore::ReadFile(Image* image, FileStamp* stamp, bool* unreadable)
         // them.
         return canonical || DecodeEntry(data, &key, &values);
       },
-      unreadable, stamp, &image->bytes, &image->digest_states, digest_state_interval_);
+      read);
   if (status != 0) {
     *image = Image();
     return status;
@@ -124,26 +128,42 @@ void DataStore::MakeCanonical(Image* image) {
   *image = std::move(normal);
 }
 
+void DataStore::NoteRead(FileStatus status, const StoreFileRead& read) {
+  unreadable_ = read.unreadable ? status : 0;
+  if (read.unreadable) return;  // nothing is known of the file
+  damaged_ = IsDamage(status, read);
+  known_.reset();
+  if (status == 0 && read.tail) known_ = KnownFile{read.stamp, *read.tail};
+}
+
+bool DataStore::StillKnown(const Folder& folder, const FileStamp& current) const {
+  if (!known_ || known_->stamp != current || current.size < kDigestSize) return false;
+  FileError error;
+  const std::unique_ptr<ReadableFile> file =
+      platform_->OpenForReading(folder, kDataStoreFileName, &error);
+  std::array<uint8_t, kDigestSize> tail;
+  size_t got = 0;
+  return file && file->Stamp() == current &&
+         file->ReadAt(current.size - kDigestSize, tail.data(), tail.size(), &got) &&
+         got == tail.size() && tail == known_->tail;
+}
+
 FileStatus DataStore::Load() {
   Image read;
-  FileStamp stamp;
-  bool unreadable = false;
-  const FileStatus status = ReadFile(&read, &stamp, &unreadable);
-  if (unreadable) {
-    // Nothing is known of the file: what memory holds stays.
-    unreadable_ = status;
-    return status;
-  }
-  unreadable_ = 0;
+  StoreFileRead outcome;
+  const FileStatus status = ReadFile(&read, &outcome);
+  NoteRead(status, outcome);
+  // Nothing is known of a file that cannot be read: what memory holds stays.
+  if (outcome.unreadable) return status;
   if (status != 0) {
     image_ = Image();
-    known_stamp_.reset();
   } else if (HoldsNoKeyBeyond(read)) {
-    // The file's entries win, so memory now equals the file. After a merge
-    // it does not, and the next change must still catch up with the file.
+    // The file's entries win, so memory now equals the file.
     image_ = std::move(read);
-    known_stamp_ = stamp;
   } else {
+    // After a merge memory does not equal the file, and the next change
+    // must still catch up with it.
+    known_.reset();
     // A merge of two sorted lists in which the file's entries win.
     Image merged;
     merged.bytes.reserve(read.end - read.begin + image_.end - image_.begin);
@@ -184,18 +204,17 @@ FileStatus DataStore::CatchUp() {
   if (error != FileError::kNone) {
     // No file: memory goes on.
     unreadable_ = 0;
+    damaged_ = false;
     return 0;
   }
-  if (unreadable_ == 0 && known_stamp_ && *known_stamp_ == current) return 0;
+  if (unreadable_ == 0 && StillKnown(*folder, current)) return 0;
   Image read;
-  FileStamp stamp;
-  bool unreadable = false;
-  const FileStatus status = ReadFile(&read, &stamp, &unreadable);
-  unreadable_ = unreadable ? status : 0;
+  StoreFileRead outcome;
+  const FileStatus status = ReadFile(&read, &outcome);
+  NoteRead(status, outcome);
   // A damaged file changes nothing either: the change goes on from memory.
   if (status != 0) return unreadable_;
   image_ = std::move(read);
-  known_stamp_ = stamp;
   RebuildFoldedIndex();
   return 0;
 }
@@ -205,6 +224,14 @@ FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> 
                                 bool* replaced) {
   *replaced = false;
   const Folder* folder = folder_->Get();
+  // A damaged file is somebody's data: it is kept aside before it goes.
+  if (damaged_ && folder != nullptr) {
+    if (const FileStatus kept = KeepDamagedCopy(platform_, *folder, kDataStoreFileName);
+        kept != 0) {
+      return kept;
+    }
+    damaged_ = false;
+  }
   ChunkWriter file(platform_);
   FileStatus status = file.Open(folder, kDataStoreFileName, kDataStoreMagic);
   if (status != 0) return status;
@@ -222,9 +249,10 @@ FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> 
   status = FinishStoreFile(&file);
   *replaced = file.replaced();
   if (*replaced) {
+    known_.reset();
     FileStamp stamp;
     if (platform_->GetFileStamp(*folder, kDataStoreFileName, &stamp) == FileError::kNone) {
-      known_stamp_ = stamp;
+      known_ = KnownFile{stamp, file.checksum()};
     }
   }
   return status;

@@ -3,6 +3,7 @@
 // Keys and values are ordered by UTF-16 code unit.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "engine/chunk_digest.h"
 #include "engine/data_folder.h"
 #include "engine/entry_chunk.h"
+#include "engine/store_file.h"
 
 namespace zelvo {
 
@@ -113,8 +115,16 @@ class DataStore {
     void AppendFrom(const Image& from, const EntrySpan& span);
   };
 
-  // Reads the file into `*image`; `*unreadable` as ReadStoreFile gives it.
-  FileStatus ReadFile(Image* image, FileStamp* stamp, bool* unreadable);
+  // Reads the file into `*image`; `*read` as ReadStoreFile fills it.
+  FileStatus ReadFile(Image* image, StoreFileRead* read);
+  // Notes the outcome of reading the file: whether it is unreadable or
+  // damaged, and what the file is when it was read whole.
+  void NoteRead(FileStatus status, const StoreFileRead& read);
+  // Whether the file is still the one this process last read or wrote: the
+  // same stamp and the same last 16 bytes (its checksum). A stamp alone can
+  // hide a change: with a coarse clock and inode numbers used again, two
+  // saves within one tick can leave a file of an equal stamp.
+  bool StillKnown(const Folder& folder, const FileStamp& current) const;
   // Writes a file of `pieces` (whole entry chunks, laid out as in the file)
   // that holds what the image holds up to file offset `unchanged_until`, and
   // hashes it from the last digest state before there on. `*replaced` tells
@@ -165,8 +175,16 @@ class DataStore {
   // The keys for the case-blind step of Find. Keys made by commands are
   // upper-case and need no entry.
   FoldedIndex folded_index_;
-  // The file as this process last read or wrote it; none when it had none.
-  std::optional<FileStamp> known_stamp_;
+  // The file as this process last read or wrote it (its stamp and its last
+  // 16 bytes); none when it had none.
+  struct KnownFile {
+    FileStamp stamp;
+    std::array<uint8_t, kDigestSize> tail;
+  };
+  std::optional<KnownFile> known_;
+  // The file, as last read, is damaged: the next change keeps it aside
+  // before replacing it.
+  bool damaged_ = false;
   // The status of the last read when the file was there but could not be
   // read; 0 otherwise.
   FileStatus unreadable_ = 0;

@@ -7,23 +7,34 @@
 namespace zelvo {
 
 FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
-                         ChunkTag magic, const ChunkDecoder& decode, bool* unreadable,
-                         FileStamp* stamp, std::vector<uint8_t>* bytes,
-                         std::vector<DigestState>* digest_states, size_t digest_state_interval) {
+                         ChunkTag magic, const ChunkDecoder& decode, StoreFileRead* read) {
   ChunkReader file(platform);
   FileStatus status = file.Open(folder, name, magic);
-  *unreadable = file.unreadable();
+  read->unreadable = file.unreadable();
+  read->fault_offset = 0;
   if (status != 0) return status;
-  if (digest_states != nullptr) file.KeepDigestStates(digest_state_interval, digest_states);
-  if (stamp != nullptr) *stamp = file.stamp();
+  if (read->digest_states != nullptr) {
+    file.KeepDigestStates(read->digest_state_interval, read->digest_states);
+  }
+  read->stamp = file.stamp();
   Chunk chunk;
   while ((status = file.ReadChunk(&chunk)) == 0) {
-    if (!decode(chunk)) return result::kBadChecksum;
+    if (!decode(chunk)) {
+      read->fault_offset = file.chunk_offset();
+      return result::kBadChecksum;
+    }
   }
   if (status == result::kEndOfFile) status = file.VerifyChecksum(chunk);
-  if (status == 0 && bytes != nullptr) *bytes = file.TakeBytes();
+  read->fault_offset = file.chunk_offset();
+  read->tail = file.Tail();
+  if (status == 0 && read->bytes != nullptr) *read->bytes = file.TakeBytes();
   file.Close();
   return status;
+}
+
+bool IsDamage(FileStatus status, const StoreFileRead& read) {
+  return !read.unreadable && (status == result::kReadFailed || status == result::kBadData ||
+                              status == result::kBadChecksum);
 }
 
 FileStatus PrepareChunk(Chunk* chunk, ChunkTag tag, size_t length) {

@@ -1,7 +1,9 @@
 // The read and write sequences that every store follows over a chunk file.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,23 +16,41 @@ namespace zelvo {
 // when the chunk is damaged (a field runs past its end).
 using ChunkDecoder = std::function<bool(const Chunk& chunk)>;
 
+// What a read of a store file tells besides its chunks, and what it keeps
+// for the caller when asked.
+struct StoreFileRead {
+  // The file is there but could not be read (ChunkReader::unreadable): it
+  // must be neither replaced nor taken as empty.
+  bool unreadable = false;
+  // The file as of reading.
+  FileStamp stamp;
+  // The file's last 16 bytes (its checksum), when it was read whole and
+  // holds as many.
+  std::optional<std::array<uint8_t, kDigestSize>> tail;
+  // For a damaged file, the offset of its first fault: 0 for the magic,
+  // else the start of the chunk found damaged.
+  size_t fault_offset = 0;
+  // When given: after a read that succeeded, the file's bytes (the chunks
+  // handed to the decoder refer into them).
+  std::vector<uint8_t>* bytes = nullptr;
+  // When given: states of the digest about every `digest_state_interval`
+  // bytes (ChunkReader::KeepDigestStates).
+  std::vector<DigestState>* digest_states = nullptr;
+  size_t digest_state_interval = 0;
+};
+
 // Opens the file `name` in `folder` (null: a folder that cannot be used, as
-// for a file that cannot be read), hands every chunk to `decode` and verifies the checksum.
-// Returns 0, the file status that ended the read, or 25 (bad checksum) for a
-// chunk that
-// `decode` found damaged. On any non-zero result the caller must discard what
-// it decoded, and `*unreadable` tells a file that is there but could not be
-// read (ChunkReader::unreadable: it must be neither replaced nor taken as
-// empty) from one that is missing or damaged. Stores the stamp of the file
-// read in `*stamp` when given, and after a read that succeeded, the file's
-// bytes in `*bytes` when given: the chunks handed to `decode` refer into them,
-// and states of the digest about every `digest_state_interval` bytes in
-// `*digest_states` when given (ChunkReader::KeepDigestStates).
+// for a file that cannot be read), hands every chunk to `decode` and
+// verifies the checksum. Returns 0, the file status that ended the read, or
+// 25 (bad checksum) for a chunk that `decode` found damaged; on any non-zero
+// result the caller must discard what it decoded. Fills `*read`.
 FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
-                         ChunkTag magic, const ChunkDecoder& decode, bool* unreadable,
-                         FileStamp* stamp = nullptr, std::vector<uint8_t>* bytes = nullptr,
-                         std::vector<DigestState>* digest_states = nullptr,
-                         size_t digest_state_interval = 0);
+                         ChunkTag magic, const ChunkDecoder& decode, StoreFileRead* read);
+
+// Whether a read's status says that the file's content is damaged (wrong
+// magic, cut short, a length past the end, a bad checksum), as opposed to
+// missing or unreadable.
+bool IsDamage(FileStatus status, const StoreFileRead& read);
 
 // Fills `chunk` with `tag` and `length` bytes for the caller to encode into:
 // 0, 19 (write failed) for a length beyond the 32-bit field, or 24 (out of

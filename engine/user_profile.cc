@@ -26,8 +26,8 @@ bool DecodeDetails(std::span<const uint8_t> data, UserProfile* profile) {
 
 }  // namespace
 
-FileStatus UserProfile::Load(Platform* platform, const Folder* folder, bool* unreadable) {
-  bool not_read = false;
+FileStatus UserProfile::Load(Platform* platform, const Folder* folder, StoreFileRead* read) {
+  StoreFileRead outcome;
   const FileStatus status = ReadStoreFile(
       platform, folder, kUserProfileFileName, kUserProfileMagic,
       [this](const Chunk& chunk) {
@@ -39,8 +39,8 @@ FileStatus UserProfile::Load(Platform* platform, const Folder* folder, bool* unr
         }
         return true;
       },
-      &not_read);
-  if (unreadable != nullptr) *unreadable = not_read;
+      &outcome);
+  if (read != nullptr) *read = outcome;
   if (status != 0) Clear();
   return status;
 }

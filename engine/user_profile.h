@@ -7,6 +7,7 @@
 
 #include "engine/chunk.h"
 #include "engine/platform/platform.h"
+#include "engine/store_file.h"
 
 namespace zelvo {
 
@@ -21,9 +22,9 @@ struct UserProfile {
   // Reads the profile file ("user.zu2") in `folder`. On any failure every field is left at
   // its default and the file status is returned; a damaged chunk counts as a
   // bad checksum (25), so no field of a damaged file is ever used. When given,
-  // `*unreadable` tells whether the file is there but could not be read (so
-  // it must not be replaced).
-  FileStatus Load(Platform* platform, const Folder* folder, bool* unreadable = nullptr);
+  // `*read` tells more of the file (ReadStoreFile): whether it is there but
+  // could not be read (so it must not be replaced), where it is damaged.
+  FileStatus Load(Platform* platform, const Folder* folder, StoreFileRead* read = nullptr);
 
   // Writes the profile file in `folder`, replacing it whole.
   FileStatus Save(Platform* platform, const Folder* folder) const;

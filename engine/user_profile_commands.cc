@@ -1,3 +1,4 @@
+#include "engine/damaged_copies.h"
 #include "engine/region_table.h"
 #include "engine/result_code.h"
 #include "engine/store_commands.h"
@@ -15,9 +16,9 @@ int32_t UpdateUser(StoreContext& context, const ParameterMap& parameters, std::u
   UserProfile profile;
   // A missing or damaged file leaves the defaults, and a new file is written.
   // One that is there but cannot be read is never replaced.
-  bool unreadable = false;
-  const FileStatus loaded = profile.Load(context.platform, folder, &unreadable);
-  if (unreadable) return loaded;
+  StoreFileRead read;
+  const FileStatus loaded = profile.Load(context.platform, folder, &read);
+  if (read.unreadable) return loaded;
   GetText(parameters, u"firstname", &profile.first_name);
   GetText(parameters, u"lastname", &profile.last_name);
   GetText(parameters, u"email", &profile.email);
@@ -25,6 +26,13 @@ int32_t UpdateUser(StoreContext& context, const ParameterMap& parameters, std::u
   GetInt(parameters, u"country_id", &profile.country_id);
   int32_t opt_in = 0;
   if (GetInt(parameters, u"optin", &opt_in)) profile.opt_in = opt_in != 0;
+  // A damaged file is somebody's data: it is kept aside before it goes.
+  if (IsDamage(loaded, read)) {
+    if (const FileStatus kept = KeepDamagedCopy(context.platform, *folder, kUserProfileFileName);
+        kept != 0) {
+      return kept;
+    }
+  }
   return profile.Save(context.platform, folder);
 }
 
@@ -57,9 +65,17 @@ int32_t GetValue(StoreContext& context, const ParameterMap& parameters, std::u16
 int32_t DeleteUser(StoreContext& context, const ParameterMap&, std::u16string*) {
   const auto lock = context.folder->LockForChange();
   if (!lock) return result::kOpenFailed;
-  return context.platform->RemoveFile(*context.folder->Get(), kUserProfileFileName)
-             ? result::kSuccess
-             : result::kUnknownError;
+  const Folder& folder = *context.folder->Get();
+  // A damaged profile is kept aside before it goes, as before a change.
+  UserProfile profile;
+  StoreFileRead read;
+  const FileStatus loaded = profile.Load(context.platform, &folder, &read);
+  if (IsDamage(loaded, read) &&
+      KeepDamagedCopy(context.platform, folder, kUserProfileFileName) != 0) {
+    return result::kUnknownError;
+  }
+  return context.platform->RemoveFile(folder, kUserProfileFileName) ? result::kSuccess
+                                                                    : result::kUnknownError;
 }
 
 }  // namespace zelvo

@@ -15,7 +15,7 @@ namespace zelvo::fuzzing {
 
 class MemoryReadableFile final : public ReadableFile {
  public:
-  explicit MemoryReadableFile(std::span<const uint8_t> data) : data_(data) {
+  explicit MemoryReadableFile(std::span<const uint8_t> data) : whole_(data), data_(data) {
     stamp_.size = data.size();
   }
   bool Read(uint8_t* buffer, size_t n, size_t* bytes_read) override {
@@ -24,9 +24,16 @@ class MemoryReadableFile final : public ReadableFile {
     data_ = data_.subspan(*bytes_read);
     return true;
   }
+  bool ReadAt(uint64_t offset, uint8_t* buffer, size_t n, size_t* bytes_read) override {
+    const size_t at = static_cast<size_t>(std::min<uint64_t>(offset, whole_.size()));
+    *bytes_read = std::min(n, whole_.size() - at);
+    if (*bytes_read > 0) std::memcpy(buffer, whole_.data() + at, *bytes_read);
+    return true;
+  }
   const FileStamp& Stamp() const override { return stamp_; }
 
  private:
+  const std::span<const uint8_t> whole_;
   std::span<const uint8_t> data_;
   FileStamp stamp_;
 };
@@ -94,6 +101,7 @@ class MemoryPlatform final : public Platform {
   bool CommonAppDataFolder(std::string*) override { return false; }
   std::vector<std::string> CommonFilesFolders() override { return {}; }
   std::u16string ProcessCommandLine() override { return u"fuzzer"; }
+  std::chrono::system_clock::time_point CurrentTime() override { return {}; }
   std::string ProgramFolder() override { return {}; }
   std::unique_ptr<Md5Hash> NewMd5() override { return Default()->NewMd5(); }
   std::unique_ptr<MonitorConnection> ConnectToMonitor() override { return nullptr; }

@@ -12,6 +12,7 @@
 // call are used by one thread at a time.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,10 @@ class ReadableFile {
   // Reads up to `n` bytes into `buffer` and stores how many arrived in
   // `*bytes_read` (0 at the end of the file). Returns false when the read fails.
   virtual bool Read(uint8_t* buffer, size_t n, size_t* bytes_read) = 0;
+
+  // Reads up to `n` bytes from `offset` of the file, as Read does, without
+  // moving where Read goes on.
+  virtual bool ReadAt(uint64_t offset, uint8_t* buffer, size_t n, size_t* bytes_read) = 0;
 
   // The stamp of the opened file (its size among it), as of opening.
   virtual const FileStamp& Stamp() const = 0;
@@ -248,6 +253,9 @@ class Platform {
 
   // The command line of this process, as text.
   virtual std::u16string ProcessCommandLine() = 0;
+
+  // The time now.
+  virtual std::chrono::system_clock::time_point CurrentTime() = 0;
 
   // The folder of the program this process runs (its executable, not the
   // current folder), ending in the path separator; empty when it cannot be

@@ -59,6 +59,7 @@ class PlatformWrapper : public Platform {
   }
   std::vector<std::string> CommonFilesFolders() override { return target_->CommonFilesFolders(); }
   std::u16string ProcessCommandLine() override { return target_->ProcessCommandLine(); }
+  std::chrono::system_clock::time_point CurrentTime() override { return target_->CurrentTime(); }
   std::string ProgramFolder() override { return target_->ProgramFolder(); }
   std::unique_ptr<Md5Hash> NewMd5() override { return target_->NewMd5(); }
   std::unique_ptr<MonitorConnection> ConnectToMonitor() override {

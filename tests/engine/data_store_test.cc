@@ -411,6 +411,20 @@ TEST_F(DataStoreTest, UnreadableFileIsNeverReplacedNorTakenAsEmpty) {
   }
 }
 
+// On a file system whose clock ticks coarsely and that uses inode numbers
+// again, two saves of another process within one tick can leave a file of
+// the very stamp this process holds. The check before a change looks at the
+// file's checksum as well, so that it does not undo them.
+TEST_F(DataStoreTest, ChangesOfAnotherProcessUnderAnEqualStampAreKept) {
+  platform_.coarse_stamps = true;
+  EXPECT_EQ(Add(u"k", u"a"), (CommandResult{0, u""}));
+  const auto other = NewEngine();
+  EXPECT_EQ(Run(*other, u"DELDATA", u"datakey=k,datastring=a"), (CommandResult{0, u""}));
+  EXPECT_EQ(Run(*other, u"ADDDATA", u"datakey=k,datastring=c"), (CommandResult{0, u""}));
+  EXPECT_EQ(Add(u"k", u"d"), (CommandResult{0, u""}));
+  EXPECT_EQ(Run(*NewEngine(), u"GETDATA", u"datakey=k"), (CommandResult{0, u"c,d"}));
+}
+
 TEST_F(DataStoreTest, ChangeWaitsForTheLockOnlySoLong) {
   Add(u"k", u"a");
   platform_.lock_timeout_ms = 50;

@@ -33,7 +33,8 @@ class TrackedFile final : public WritableFile {
 
 }  // namespace
 
-PowerLossPlatform::PowerLossPlatform(const std::string& folder) : folder_(folder) {
+PowerLossPlatform::PowerLossPlatform(const std::string& folder, Platform* target)
+    : PlatformWrapper(target), folder_(folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string path = entry.path().string();
     auto node = std::make_shared<Node>();

@@ -15,8 +15,9 @@ namespace zelvo::testing {
 
 class PowerLossPlatform : public PlatformWrapper {
  public:
-  // Files already in `folder` count as on disk.
-  explicit PowerLossPlatform(const std::string& folder);
+  // Files already in `folder` count as on disk. Every call goes on to
+  // `target`.
+  explicit PowerLossPlatform(const std::string& folder, Platform* target = Platform::Default());
 
   int steps_left = 1 << 30;
 

@@ -1,5 +1,7 @@
 #include "tests/support/test_platform.h"
 
+#include <memory>
+
 namespace zelvo::testing {
 namespace {
 
@@ -22,10 +24,31 @@ class FaultyWritableFile final : public WritableFile {
   TestPlatform* platform_;
 };
 
+class CoarseStampFile final : public ReadableFile {
+ public:
+  explicit CoarseStampFile(std::unique_ptr<ReadableFile> target)
+      : target_(std::move(target)), stamp_(TestPlatform::Coarse(target_->Stamp())) {}
+  bool Read(uint8_t* buffer, size_t n, size_t* bytes_read) override {
+    return target_->Read(buffer, n, bytes_read);
+  }
+  bool ReadAt(uint64_t offset, uint8_t* buffer, size_t n, size_t* bytes_read) override {
+    return target_->ReadAt(offset, buffer, n, bytes_read);
+  }
+  const FileStamp& Stamp() const override { return stamp_; }
+
+ private:
+  std::unique_ptr<ReadableFile> target_;
+  const FileStamp stamp_;
+};
+
 class FailingReadableFile final : public ReadableFile {
  public:
   explicit FailingReadableFile(std::unique_ptr<ReadableFile> target) : target_(std::move(target)) {}
   bool Read(uint8_t*, size_t, size_t* bytes_read) override {
+    *bytes_read = 0;
+    return false;
+  }
+  bool ReadAt(uint64_t, uint8_t*, size_t, size_t* bytes_read) override {
     *bytes_read = 0;
     return false;
   }
@@ -50,7 +73,15 @@ std::unique_ptr<ReadableFile> TestPlatform::OpenForReading(const Folder& folder,
   if (file && failing_reads.contains(path)) {
     return std::make_unique<FailingReadableFile>(std::move(file));
   }
+  if (file && coarse_stamps) return std::make_unique<CoarseStampFile>(std::move(file));
   return file;
+}
+
+FileStamp TestPlatform::Coarse(FileStamp stamp) {
+  stamp.inode = 1;
+  stamp.modified_ns = 0;
+  stamp.changed_ns = 0;
+  return stamp;
 }
 
 std::unique_ptr<WritableFile> TestPlatform::CreateUniqueFile(const Folder& folder,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -37,6 +38,13 @@ class TestPlatform : public PlatformWrapper {
   std::set<std::string> refused_files;
   std::set<std::string> failing_reads;
 
+  // The time now, when set.
+  std::optional<std::chrono::system_clock::time_point> now;
+  // Stamps as a file system with a coarse clock that uses inode numbers
+  // again gives them within one tick of its clock: the same times and the
+  // same inode number for every file.
+  bool coarse_stamps = false;
+
   // Waiting for a folder lock takes at most this long, when set.
   std::optional<int> lock_timeout_ms;
   // Runs inside GetFileStamp, which a data change calls under the command
@@ -58,6 +66,9 @@ class TestPlatform : public PlatformWrapper {
     return {*common_files};
   }
   std::u16string ProcessCommandLine() override { return command_line; }
+  std::chrono::system_clock::time_point CurrentTime() override {
+    return now.value_or(target_->CurrentTime());
+  }
   std::string ProgramFolder() override { return program_folder.value_or(target_->ProgramFolder()); }
   std::unique_ptr<MonitorConnection> ConnectToMonitor() override {
     return monitor_present ? target_->ConnectToMonitor() : nullptr;
@@ -101,8 +112,11 @@ class TestPlatform : public PlatformWrapper {
   FileError GetFileStamp(const Folder& folder, std::string_view name, FileStamp* stamp) override {
     ++file_system_calls;
     if (on_file_stamp) on_file_stamp();
-    return target_->GetFileStamp(folder, name, stamp);
+    const FileError error = target_->GetFileStamp(folder, name, stamp);
+    if (coarse_stamps) *stamp = Coarse(*stamp);
+    return error;
   }
+  static FileStamp Coarse(FileStamp stamp);
   std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override {
     ++file_system_calls;
     return target_->LockFolder(folder, lock_timeout_ms.value_or(timeout_ms));

@@ -36,6 +36,19 @@ class PosixReadableFile final : public ReadableFile {
     return true;
   }
 
+  bool ReadAt(uint64_t offset, uint8_t* buffer, size_t n, size_t* bytes_read) override {
+    *bytes_read = 0;
+    while (*bytes_read < n) {
+      const ssize_t got = ::pread(fd_, buffer + *bytes_read, n - *bytes_read,
+                                  static_cast<off_t>(offset + *bytes_read));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) break;
+      *bytes_read += static_cast<size_t>(got);
+    }
+    return true;
+  }
+
   const FileStamp& Stamp() const override { return stamp_; }
 
  private:

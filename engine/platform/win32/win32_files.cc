@@ -74,6 +74,24 @@ class Win32ReadableFile final : public ReadableFile {
     return true;
   }
 
+  bool ReadAt(uint64_t offset, uint8_t* buffer, size_t n, size_t* bytes_read) override {
+    *bytes_read = 0;
+    while (*bytes_read < n) {
+      const uint64_t at = offset + *bytes_read;
+      OVERLAPPED position = {};
+      position.Offset = static_cast<DWORD>(at);
+      position.OffsetHigh = static_cast<DWORD>(at >> 32);
+      const DWORD want = static_cast<DWORD>(std::min<size_t>(n - *bytes_read, 1 << 30));
+      DWORD got = 0;
+      if (!::ReadFile(handle_.get(), buffer + *bytes_read, want, &got, &position)) {
+        return ::GetLastError() == ERROR_HANDLE_EOF;
+      }
+      if (got == 0) break;
+      *bytes_read += got;
+    }
+    return true;
+  }
+
   const FileStamp& Stamp() const override { return stamp_; }
 
  private:

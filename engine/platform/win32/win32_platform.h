@@ -39,6 +39,9 @@ class Win32Platform final : public Platform {
   bool CommonAppDataFolder(std::string* folder) override;
   std::vector<std::string> CommonFilesFolders() override;
   std::u16string ProcessCommandLine() override;
+  std::chrono::system_clock::time_point CurrentTime() override {
+    return std::chrono::system_clock::now();
+  }
   std::string ProgramFolder() override;
 
   std::unique_ptr<Md5Hash> NewMd5() override;
