@@ -14,6 +14,7 @@ namespace zelvo {
 FileStatus ChunkReader::Open(const Folder* folder, std::string_view name, ChunkTag magic) {
   Close();
   unreadable_ = false;
+  open_error_ = FileError::kNone;
   status_ =
       digest_.Start(platform_) ? ReadWholeFile(folder, name, magic) : result::kCryptoUnavailable;
   if (status_ != 0) Close();
@@ -25,6 +26,7 @@ FileStatus ChunkReader::ReadWholeFile(const Folder* folder, std::string_view nam
   std::unique_ptr<ReadableFile> file;
   if (folder != nullptr) file = platform_->OpenForReading(*folder, name, &error);
   if (!file) {
+    open_error_ = error;
     unreadable_ = error == FileError::kUnavailable;
     return result::kOpenFailed;
   }

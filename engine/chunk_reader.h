@@ -48,6 +48,8 @@ class ChunkReader {
   // memory. A missing file, or one that is no regular file, is not
   // unreadable.
   bool unreadable() const { return unreadable_; }
+  // Why the last Open could not open the file, when it could not.
+  FileError open_error() const { return open_error_; }
 
   // The stamp of the file, as of opening.
   const FileStamp& stamp() const { return stamp_; }
@@ -73,6 +75,7 @@ class ChunkReader {
   ChunkDigest digest_;
   FileStatus status_ = 0;
   bool unreadable_ = false;
+  FileError open_error_ = FileError::kNone;
   bool reading_ = false;
   FileStamp stamp_;
   std::vector<uint8_t> bytes_;

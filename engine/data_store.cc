@@ -11,10 +11,6 @@
 namespace zelvo {
 namespace {
 
-// "ZDF2": one "ZDT2" chunk per entry in key order (key, value count, values),
-// then the checksum.
-constexpr ChunkTag kDataStoreMagic("ZDF2");
-
 // Replaces `old_size` bytes at `at` with `replacement`, moving what follows
 // once.
 void Splice(std::vector<uint8_t>* bytes, size_t at, size_t old_size,
@@ -148,11 +144,17 @@ bool DataStore::StillKnown(const Folder& folder, const FileStamp& current) const
          got == tail.size() && tail == known_->tail;
 }
 
-FileStatus DataStore::Load() {
+FileStatus DataStore::Load(StoreFileRead* file_read) {
   Image read;
   StoreFileRead outcome;
   const FileStatus status = ReadFile(&read, &outcome);
   NoteRead(status, outcome);
+  if (file_read != nullptr) {
+    *file_read = outcome;
+    // What it kept went to the image.
+    file_read->bytes = nullptr;
+    file_read->digest_states = nullptr;
+  }
   // Nothing is known of a file that cannot be read: what memory holds stays.
   if (outcome.unreadable) return status;
   if (status != 0) {
@@ -381,6 +383,77 @@ void DataStore::ApplyChange(Change change, std::vector<DigestState> states) {
     it = image_.entries.insert(it, change.span) + 1;
   }
   for (; it != image_.entries.end(); ++it) it->offset += static_cast<size_t>(shift);
+}
+
+std::vector<DataEntry> DataStore::Entries() const {
+  std::vector<DataEntry> entries;
+  entries.reserve(image_.entries.size());
+  for (const EntrySpan& span : image_.entries) {
+    const EntryView entry = image_.View(span);
+    DataEntry& copy = entries.emplace_back();
+    copy.set_key(entry.key().ToString());
+    entry.ForEachValue([&](StoredText value) { copy.AppendSortedValue(value.ToString()); });
+  }
+  return entries;
+}
+
+FileStatus DataStore::Apply(const std::vector<DataEntry>& entries, bool replace) {
+  Content content;
+  // The first key in key order of each ASCII-case-blind form, for the
+  // case-blind step of the lookup.
+  std::map<std::u16string, std::u16string> first_of_form;
+  if (!replace) {
+    std::vector<DataEntry> held = Entries();
+    for (DataEntry& entry : held) {
+      std::u16string key = entry.key();
+      first_of_form.emplace(AsciiUpper(key), key);
+      content.emplace(std::move(key), entry.TakeValues());
+    }
+  }
+  for (const DataEntry& entry : entries) {
+    std::u16string key = entry.key();
+    if (!replace) {
+      key = AsciiUpper(key);
+      if (!content.contains(key)) {
+        const auto same_form = first_of_form.find(key);
+        if (same_form != first_of_form.end()) {
+          key = same_form->second;
+        } else if (entry.ValueCount() == 0) {
+          continue;  // nothing to add: no entry is made
+        } else {
+          // An upper-case key is the first of its form in key order.
+          first_of_form.emplace(key, key);
+        }
+      }
+    }
+    std::vector<std::u16string>& values = content[key];
+    DataEntry merged(key, std::move(values));
+    for (const std::u16string& value : entry.values()) merged.AddValue(value);
+    values = merged.TakeValues();
+  }
+  return SaveContent(content);
+}
+
+FileStatus DataStore::SaveContent(const Content& content) {
+  Image image;
+  image.begin = 0;
+  for (const auto& [key, values] : content) {
+    EntrySpan span;
+    if (!AppendEntryChunk(key, values, &image.bytes, &span)) return result::kWriteFailed;
+    image.entries.push_back(span);
+  }
+  image.end = image.bytes.size();
+  std::vector<DigestState> states;
+  bool replaced = false;
+  // Nothing of the file held is kept: no state of its digest is either.
+  image_.digest_states.clear();
+  const FileStatus status =
+      WriteFile({std::span<const uint8_t>(image.bytes)}, kMagicSize, &states, &replaced);
+  if (!replaced) return status;
+  image.digest_states = std::move(states);
+  image_ = std::move(image);
+  RebuildFoldedIndex();
+  return status;
 }
 
 void DataStore::IndexKey(std::u16string_view key, FoldedIndex* index) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,10 +32,13 @@ class DataEntry {
 
   // Inserts the value unless an equal one is there.
   void AddValue(std::u16string_view value);
+  // Appends a value that sorts after every value held.
+  void AppendSortedValue(std::u16string value) { values_.push_back(std::move(value)); }
   // Removes the value equal to `value` (case-sensitive); whether one was.
   bool RemoveValue(std::u16string_view value);
   size_t ValueCount() const { return values_.size(); }
   const std::u16string& ValueAt(size_t index) const { return values_[index]; }
+  const std::vector<std::u16string>& values() const { return values_; }
 
   std::vector<std::u16string>&& TakeValues() { return std::move(values_); }
 
@@ -59,8 +63,9 @@ class DataStore {
   // one held under its key, the others stay. When the file is missing or
   // damaged the store is emptied; when it is there but cannot be read (see
   // ChunkReader::unreadable) memory stays as it is and the store counts as
-  // unreadable until a read succeeds.
-  FileStatus Load();
+  // unreadable until a read succeeds. When given, `*read` tells more of the
+  // file (ReadStoreFile).
+  FileStatus Load(StoreFileRead* read = nullptr);
 
   // Rewrites the file from memory.
   FileStatus Save();
@@ -78,6 +83,17 @@ class DataStore {
   // in the file and then in memory: when the file cannot be replaced, memory
   // stays as it was and the status of the save is returned.
   FileStatus Commit(DataEntry entry);
+
+  // Every entry, in key order, as the store holds it.
+  std::vector<DataEntry> Entries() const;
+
+  // Changes many entries with one save, as Commit changes one: the values
+  // of each entry go to the entry of its key as ADDDATA adds a value (the
+  // key upper-cased, found exactly, then ignoring case, else made), one
+  // entry after the other. With `replace` the store becomes exactly
+  // `entries` instead: keys as written, the values of entries of one key
+  // together, an entry without values kept empty.
+  FileStatus Apply(const std::vector<DataEntry>& entries, bool replace);
 
   // Before a change, under the data folder's lock: when the file was changed
   // by another process since this one last read or wrote it, its content
@@ -136,6 +152,10 @@ class DataStore {
   // laid out: every entry chunk decoded, in key order, the later of two with
   // one key kept.
   static void MakeCanonical(Image* image);
+  // Writes a file of exactly these entries (keys unique, in key order, values
+  // sorted) and, once it is in place, holds it.
+  using Content = std::map<std::u16string, std::vector<std::u16string>>;
+  FileStatus SaveContent(const Content& content);
   // Whether every key held is also in `file`.
   bool HoldsNoKeyBeyond(const Image& file) const;
   const EntrySpan* Lookup(std::u16string_view key) const;

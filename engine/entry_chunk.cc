@@ -45,10 +45,11 @@ bool IsCanonicalEntry(std::span<const uint8_t> data, uint32_t* key_units) {
 }
 
 bool DecodeEntry(std::span<const uint8_t> data, std::u16string* key,
-                 std::vector<std::u16string>* values) {
+                 std::vector<std::u16string>* values, size_t* unread) {
   int32_t count = 0;
   values->clear();
   if (!DecodeString(&data, key) || !DecodeInt(&data, &count)) return false;
+  if (unread != nullptr) *unread = data.size();
   if (count <= 0) return true;
   // Each value takes at least its 4-byte length: a larger count is damage.
   if (static_cast<size_t>(count) > data.size() / 4) return false;
@@ -56,6 +57,7 @@ bool DecodeEntry(std::span<const uint8_t> data, std::u16string* key,
   for (std::u16string& value : *values) {
     if (!DecodeString(&data, &value)) return false;
   }
+  if (unread != nullptr) *unread = data.size();
   std::sort(values->begin(), values->end());
   values->erase(std::unique(values->begin(), values->end()), values->end());
   return true;

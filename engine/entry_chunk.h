@@ -17,6 +17,9 @@
 
 namespace zelvo {
 
+// The data store's file: "ZDF2", one "ZDT2" chunk per entry in key order
+// (key, value count, values), then the checksum.
+inline constexpr ChunkTag kDataStoreMagic("ZDF2");
 inline constexpr ChunkTag kEntryTag("ZDT2");
 
 // Where an entry's chunk lies in the bytes that hold it.
@@ -61,10 +64,11 @@ bool IsCanonicalEntry(std::span<const uint8_t> data, uint32_t* key_units);
 
 // Reads any entry chunk, as other writers may lay it out: texts end at a unit
 // 0 or an odd last byte, a count below 1 means no values, bytes behind the
-// last value are ignored, and the values come back sorted and unique. False
-// when a field runs past the end of the chunk.
+// last value are ignored (their number goes to `*unread` when given), and the
+// values come back sorted and unique. False when a field runs past the end
+// of the chunk.
 bool DecodeEntry(std::span<const uint8_t> data, std::u16string* key,
-                 std::vector<std::u16string>* values);
+                 std::vector<std::u16string>* values, size_t* unread = nullptr);
 
 // Appends the chunk of an entry (sorted, unique values) to `*bytes` and stores
 // where it lies; false, appending nothing, when it is too long for a chunk.

@@ -11,6 +11,7 @@ FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_v
   ChunkReader file(platform);
   FileStatus status = file.Open(folder, name, magic);
   read->unreadable = file.unreadable();
+  read->open_error = file.open_error();
   read->fault_offset = 0;
   if (status != 0) return status;
   if (read->digest_states != nullptr) {

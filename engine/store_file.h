@@ -22,6 +22,8 @@ struct StoreFileRead {
   // The file is there but could not be read (ChunkReader::unreadable): it
   // must be neither replaced nor taken as empty.
   bool unreadable = false;
+  // Why the file could not be opened, when it could not.
+  FileError open_error = FileError::kNone;
   // The file as of reading.
   FileStamp stamp;
   // The file's last 16 bytes (its checksum), when it was read whole and

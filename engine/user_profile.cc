@@ -1,30 +1,35 @@
 #include "engine/user_profile.h"
 
 #include "engine/coding.h"
+#include "engine/damaged_copies.h"
 #include "engine/data_folder.h"
+#include "engine/result_code.h"
 #include "engine/store_file.h"
 
 namespace zelvo {
 namespace {
 
-// "ZVU2": one "USR2" chunk with names, e-mail, country and opt-in, one "USR3"
-// chunk with the member id, then the checksum.
-constexpr ChunkTag kUserProfileMagic("ZVU2");
-constexpr ChunkTag kDetailsTag("USR2");
-constexpr ChunkTag kMemberTag("USR3");
 // Older writers put this number in front of the "USR2" fields.
 constexpr int32_t kDetailsMarker = 10092004;
 
-bool DecodeDetails(std::span<const uint8_t> data, UserProfile* profile) {
-  int32_t marker = 0;
-  std::span<const uint8_t> after_marker = data;
-  if (DecodeInt(&after_marker, &marker) && marker == kDetailsMarker) data = after_marker;
-  return DecodeString(&data, &profile->first_name) && DecodeString(&data, &profile->last_name) &&
-         DecodeString(&data, &profile->email) && DecodeInt(&data, &profile->country_id) &&
-         DecodeBool(&data, &profile->opt_in);
-}
-
 }  // namespace
+
+bool DecodeProfileChunk(ChunkTag tag, std::span<const uint8_t> data, UserProfile* profile,
+                        size_t* unread) {
+  bool decoded = true;
+  if (tag == kProfileDetailsTag) {
+    int32_t marker = 0;
+    std::span<const uint8_t> after_marker = data;
+    if (DecodeInt(&after_marker, &marker) && marker == kDetailsMarker) data = after_marker;
+    decoded = DecodeString(&data, &profile->first_name) &&
+              DecodeString(&data, &profile->last_name) && DecodeString(&data, &profile->email) &&
+              DecodeInt(&data, &profile->country_id) && DecodeBool(&data, &profile->opt_in);
+  } else if (tag == kProfileMemberTag) {
+    decoded = DecodeString(&data, &profile->member_id);
+  }
+  if (unread != nullptr) *unread = data.size();
+  return decoded;
+}
 
 FileStatus UserProfile::Load(Platform* platform, const Folder* folder, StoreFileRead* read) {
   StoreFileRead outcome;
@@ -32,12 +37,7 @@ FileStatus UserProfile::Load(Platform* platform, const Folder* folder, StoreFile
       platform, folder, kUserProfileFileName, kUserProfileMagic,
       [this](const Chunk& chunk) {
         // Chunks may come in any order; a later one overwrites an earlier one.
-        if (chunk.tag() == kDetailsTag) return DecodeDetails(chunk.bytes(), this);
-        if (chunk.tag() == kMemberTag) {
-          std::span<const uint8_t> data = chunk.bytes();
-          return DecodeString(&data, &member_id);
-        }
-        return true;
+        return DecodeProfileChunk(chunk.tag(), chunk.bytes(), this);
       },
       &outcome);
   if (read != nullptr) *read = outcome;
@@ -52,7 +52,7 @@ FileStatus UserProfile::Save(Platform* platform, const Folder* folder) const {
 
   Chunk chunk;
   status = PrepareChunk(
-      &chunk, kDetailsTag,
+      &chunk, kProfileDetailsTag,
       StringSize(first_name) + StringSize(last_name) + StringSize(email) + IntSize() + BoolSize());
   if (status != 0) return status;
   uint8_t* pos = EncodeString(chunk.data(), first_name);
@@ -62,11 +62,47 @@ FileStatus UserProfile::Save(Platform* platform, const Folder* folder) const {
   EncodeBool(pos, opt_in);
   if ((status = file.WriteChunk(chunk)) != 0) return status;
 
-  if ((status = PrepareChunk(&chunk, kMemberTag, StringSize(member_id))) != 0) return status;
+  if ((status = PrepareChunk(&chunk, kProfileMemberTag, StringSize(member_id))) != 0) return status;
   EncodeString(chunk.data(), member_id);
   if ((status = file.WriteChunk(chunk)) != 0) return status;
 
   return FinishStoreFile(&file);
+}
+
+FileStatus ChangeUserProfile(Platform* platform, DataFolder* folder,
+                             const std::function<void(UserProfile*)>& change) {
+  // Held from the read to the replacement, so that two processes changing
+  // different fields at once both keep theirs.
+  const auto lock = folder->LockForChange();
+  if (!lock) return result::kOpenFailed;
+  const Folder* opened = folder->Get();
+  UserProfile profile;
+  StoreFileRead read;
+  const FileStatus loaded = profile.Load(platform, opened, &read);
+  if (read.unreadable) return loaded;
+  change(&profile);
+  // A damaged file is somebody's data: it is kept aside before it goes.
+  if (IsDamage(loaded, read)) {
+    if (const FileStatus kept = KeepDamagedCopy(platform, *opened, kUserProfileFileName);
+        kept != 0) {
+      return kept;
+    }
+  }
+  return profile.Save(platform, opened);
+}
+
+FileStatus DeleteUserProfile(Platform* platform, DataFolder* folder) {
+  const auto lock = folder->LockForChange();
+  if (!lock) return result::kOpenFailed;
+  const Folder& opened = *folder->Get();
+  UserProfile profile;
+  StoreFileRead read;
+  const FileStatus loaded = profile.Load(platform, &opened, &read);
+  if (IsDamage(loaded, read) && KeepDamagedCopy(platform, opened, kUserProfileFileName) != 0) {
+    return result::kUnknownError;
+  }
+  return platform->RemoveFile(opened, kUserProfileFileName) ? result::kSuccess
+                                                            : result::kUnknownError;
 }
 
 }  // namespace zelvo

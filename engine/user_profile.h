@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "engine/chunk.h"
@@ -10,6 +12,20 @@
 #include "engine/store_file.h"
 
 namespace zelvo {
+
+// The profile's file: "ZVU2", one "USR2" chunk with names, e-mail, country
+// and opt-in, one "USR3" chunk with the member id, then the checksum.
+inline constexpr ChunkTag kUserProfileMagic("ZVU2");
+inline constexpr ChunkTag kProfileDetailsTag("USR2");
+inline constexpr ChunkTag kProfileMemberTag("USR3");
+
+struct UserProfile;
+
+// Decodes a "USR2" or "USR3" chunk into the fields it holds (any other tag:
+// nothing); false when a field runs past the chunk's end. The number of
+// bytes behind the fields goes to `*unread` when given.
+bool DecodeProfileChunk(ChunkTag tag, std::span<const uint8_t> data, UserProfile* profile,
+                        size_t* unread = nullptr);
 
 struct UserProfile {
   std::u16string first_name;
@@ -32,5 +48,20 @@ struct UserProfile {
   // Every field back to its default.
   void Clear() { *this = UserProfile(); }
 };
+
+class DataFolder;
+
+// Changes the profile as UPDATEUSER does, under the data folder's lock: the
+// file is read (a missing or damaged one gives the defaults), `change` sets
+// fields, and the file is written whole, a damaged one kept aside first. A
+// file that is there but cannot be read is never replaced: its status (20
+// or 21). 20 (cannot open) also when the lock cannot be had.
+FileStatus ChangeUserProfile(Platform* platform, DataFolder* folder,
+                             const std::function<void(UserProfile*)>& change);
+
+// Deletes the profile file as DELUSER does, under the data folder's lock, a
+// damaged one kept aside first: 0; 26 (unknown error) when there is none or
+// it cannot be deleted; 20 (cannot open) when the lock cannot be had.
+FileStatus DeleteUserProfile(Platform* platform, DataFolder* folder);
 
 }  // namespace zelvo

@@ -106,6 +106,17 @@ enum class FolderSharing {
   kOwnEntries,
 };
 
+// Tells of changes to the entries of a folder (names made, replaced,
+// removed, files written or their access changed) as the system reports
+// them.
+class FolderWatch {
+ public:
+  virtual ~FolderWatch() = default;
+  // Waits until something in the folder may have changed (true) or
+  // `timeout_ms` has passed or a signal came (false).
+  virtual bool Wait(int timeout_ms) = 0;
+};
+
 // Held while a folder's exclusive inter-process lock is held; destroying it
 // releases the lock.
 class FolderLock {
@@ -228,6 +239,10 @@ class Platform {
   // Takes the exclusive inter-process lock of a folder, waiting at most
   // `timeout_ms`. Null when the lock could not be had.
   virtual std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) = 0;
+
+  // Starts telling of changes to the folder's entries; null where the system
+  // cannot (a caller then looks at the files now and then).
+  virtual std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder) = 0;
 
   // Opens the folder itself to every user: full access, inherited by what is
   // created in it later, set explicitly whether or not the file system keeps

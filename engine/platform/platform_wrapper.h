@@ -48,6 +48,9 @@ class PlatformWrapper : public Platform {
   std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override {
     return target_->LockFolder(folder, timeout_ms);
   }
+  std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder) override {
+    return target_->WatchFolder(folder);
+  }
   void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override {
     target_->GrantEveryoneAccessToFolder(folder, sharing);
   }

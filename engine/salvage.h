@@ -1,0 +1,56 @@
+// Salvaging what a damaged store file still holds. The file's chunks are
+// walked one frame at a time; where a frame is broken, the walk searches
+// forward for the next plausible frame (a tag the store knows, a length that
+// fits, data that decodes to the last byte), so that one damaged chunk does
+// not lose the chunks after it. Unless the file's checksum still holds for
+// what was salvaged, nothing salvaged can be verified.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/data_store.h"
+#include "engine/platform/platform.h"
+#include "engine/user_profile.h"
+
+namespace zelvo {
+
+struct Salvage {
+  enum class Kind { kUnknown, kDataStore, kUserProfile };
+  // By the magic, or, where it is damaged, by the chunks found.
+  Kind kind = Kind::kUnknown;
+  // The file's checksum holds for the chunks salvaged, which are then the
+  // file's whole content.
+  bool verified = false;
+
+  // Data store: each entry whose chunk was whole, with where it lies.
+  struct Entry {
+    size_t offset;
+    DataEntry entry;
+  };
+  std::vector<Entry> entries;
+
+  // User profile: the fields of the chunks that were whole.
+  UserProfile profile;
+  bool has_details = false;    // "USR2": names, e-mail, country, opt-in
+  bool has_member_id = false;  // "USR3"
+
+  // Bytes that no whole chunk covers, with the key of the entry that began
+  // there when its start can still be read.
+  struct Lost {
+    size_t offset;
+    size_t length;
+    std::optional<std::u16string> key;
+  };
+  std::vector<Lost> lost;
+};
+
+// Salvages the bytes of a store file. The platform gives the checksum's
+// digest.
+Salvage SalvageStore(Platform* platform, std::span<const uint8_t> bytes);
+
+}  // namespace zelvo

@@ -1,0 +1,112 @@
+#include "engine/salvage.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/text.h"
+#include "tests/support/store_bytes.h"
+
+namespace zelvo {
+namespace {
+
+using testing::FileBytes;
+using testing::Fixed32;
+using testing::StringField;
+
+std::u16string Key(int i) { return u"KEY" + DecimalText(i); }
+
+// A data store of 1,000 entries of two values each, and where each entry's
+// chunk begins.
+struct Store {
+  std::string bytes;
+  std::vector<size_t> offsets;
+};
+Store ThousandEntries() {
+  FileBytes file("ZDF2");
+  Store store;
+  for (int i = 0; i < 1000; ++i) {
+    store.offsets.push_back(file.bytes().size());
+    file.Chunk("ZDT2", StringField(Key(i)) + Fixed32(2) + StringField(u"a" + DecimalText(i)) +
+                           StringField(u"b" + DecimalText(i)));
+  }
+  store.bytes = file.Checksum().bytes();
+  return store;
+}
+
+std::vector<std::u16string> Keys(const Salvage& salvage) {
+  std::vector<std::u16string> keys;
+  for (const Salvage::Entry& entry : salvage.entries) keys.push_back(entry.entry.key());
+  return keys;
+}
+
+Salvage Salvaged(const std::string& bytes) {
+  return SalvageStore(Platform::Default(),
+                      {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+}
+
+TEST(SalvageTest, OneDamagedChunkLosesOnlyItself) {
+  const Store store = ThousandEntries();
+  std::vector<std::u16string> others;
+  for (int i = 0; i < 1000; ++i) {
+    if (i != 500) others.push_back(Key(i));
+  }
+  const size_t chunk = store.offsets[500];
+  const size_t data = chunk + 8;
+  const size_t count = data + 4 + 2 * Key(500).size();
+  const struct {
+    const char* damage;
+    size_t at;
+    std::string bytes;
+    bool key_readable;
+  } rows[] = {
+      {"its value count", count, Fixed32(0x7FFFFFFF), true},
+      {"its length field, larger", chunk + 4, Fixed32(1000), true},
+      {"its length field, smaller", chunk + 4, Fixed32(10), true},
+      {"its tag", chunk, "ZXT2", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.damage);
+    std::string damaged = store.bytes;
+    damaged.replace(row.at, row.bytes.size(), row.bytes);
+    const Salvage salvage = Salvaged(damaged);
+    EXPECT_EQ(salvage.kind, Salvage::Kind::kDataStore);
+    EXPECT_FALSE(salvage.verified);
+    EXPECT_EQ(Keys(salvage), others);
+    ASSERT_EQ(salvage.lost.size(), 1u);
+    EXPECT_EQ(salvage.lost[0].offset, chunk);
+    EXPECT_EQ(salvage.lost[0].key, row.key_readable ? std::optional(Key(500)) : std::nullopt);
+  }
+  // The values come back too.
+  EXPECT_EQ(Salvaged(store.bytes).entries[7].entry.values(),
+            (std::vector<std::u16string>{u"a7", u"b7"}));
+}
+
+TEST(SalvageTest, DamageInTheChecksumOnlyLosesNothing) {
+  const Store store = ThousandEntries();
+  EXPECT_TRUE(Salvaged(store.bytes).verified);
+  std::string damaged = store.bytes;
+  damaged[damaged.size() - 3] ^= 0x55;
+  const Salvage salvage = Salvaged(damaged);
+  EXPECT_FALSE(salvage.verified);
+  EXPECT_EQ(salvage.entries.size(), 1000u);
+  EXPECT_TRUE(salvage.lost.empty());
+  // Cut short inside the checksum, and a magic that is gone: the same.
+  EXPECT_EQ(Salvaged(store.bytes.substr(0, store.bytes.size() - 10)).entries.size(), 1000u);
+  EXPECT_EQ(Salvaged("XXXX" + store.bytes.substr(4)).kind, Salvage::Kind::kDataStore);
+}
+
+TEST(SalvageTest, ProfileFieldsOfWholeChunks) {
+  const std::string details = StringField(u"Ann") + StringField(u"Lee") + StringField(u"a@x") +
+                              Fixed32(76) + std::string(1, '\1');
+  std::string damaged =
+      FileBytes("ZVU2").Chunk("USR2", details).Chunk("USR3", StringField(u"m7")).Checksum().bytes();
+  damaged[12] = 'X';  // the first name's byte count, now past the chunk's end
+  const Salvage salvage = Salvaged(damaged);
+  EXPECT_EQ(salvage.kind, Salvage::Kind::kUserProfile);
+  EXPECT_FALSE(salvage.has_details);
+  EXPECT_TRUE(salvage.has_member_id);
+  EXPECT_EQ(salvage.profile.member_id, u"m7");
+  EXPECT_EQ(salvage.lost.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zelvo
