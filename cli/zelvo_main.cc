@@ -18,10 +18,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/verbs/verbs.h"
 #include "engine/platform/platform.h"
 #include "engine/result_code.h"
 #include "engine/text.h"
@@ -32,9 +34,11 @@ namespace {
 constexpr char kUsage[] =
     "Usage: zelvo [--ansi] [--] COMMAND [PARAMETERS]\n"
     "       zelvo [--ansi] -\n"
+    "       zelvo VERB [OPTIONS] [OPERANDS]\n"
     "       zelvo --help | --version\n"
     "\n"
-    "Runs Zelvo commands through libzelvo.so and prints their answers.\n"
+    "Runs Zelvo commands through libzelvo.so and prints their answers, or\n"
+    "administers the stores with a verb.\n"
     "\n"
     "  COMMAND      UPDATEUSER, GETVALUE, DELUSER, ADDDATA, DELDATA, GETDATA,\n"
     "               REBUILD, LINK, INFODISPLAY or DEBUGDISPLAY (any letter case)\n"
@@ -63,9 +67,20 @@ constexpr char kUsage[] =
     "program first, then on the normal library path.\n"
 #endif
     "\n"
+    "Verbs work on the store files themselves, without the library and\n"
+    "without its 255-character limit; each takes --help. Their exit status:\n"
+    "0 done, 1 nothing there, 2 a usage error, 3 a store that is damaged or\n"
+    "cannot be read or written, or a document that is not valid.\n"
+    "\n"
+    "Verbs:\n";
+
+constexpr char kEnvironment[] =
+    "\n"
     "Environment: ZELVO_COMMON_APPDATA (base of the data folder, default\n"
     "/var/lib), ZELVO_COMMON_FILES (base of the installed tool),\n"
     "XDG_RUNTIME_DIR (where zelvo-monitor listens).\n";
+
+std::string Usage() { return kUsage + zelvo::verbs::VerbSummaries() + kEnvironment; }
 
 using WideEntry = int32_t(ZELVO_CALL*)(const zelvo_char16*, const zelvo_char16*, zelvo_char16*);
 using AnsiEntry = int32_t(ZELVO_CALL*)(const char*, const char*, char*);
@@ -90,9 +105,12 @@ std::vector<std::string> Arguments(int, char**) {
   }
   ::LocalFree(wide);
   // The same bytes on both platforms: no line-end translation.
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   return arguments;
 }
+
+bool IsTerminal(int fd) { return _isatty(fd) != 0; }
 
 // The Zelvo.dll beside this program and no other: one in the current folder
 // or on PATH may be anyone's.
@@ -122,6 +140,8 @@ constexpr char kLibraryName[] = "libzelvo.so";
 std::vector<std::string> Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
+
+bool IsTerminal(int fd) { return ::isatty(fd) != 0; }
 
 bool LoadZelvo(Library* library) {
   void* handle = nullptr;
@@ -200,7 +220,7 @@ int RunScript(const Library& library, bool ansi) {
 }
 
 int UsageError(const std::string& problem) {
-  std::cerr << "zelvo: " << problem << "\n" << kUsage;
+  std::cerr << "zelvo: " << problem << "\n" << Usage();
   return 2;
 }
 
@@ -212,6 +232,14 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> arguments = Arguments(argc, argv);
   const size_t count = arguments.size();
+  if (count > 1 && zelvo::verbs::IsVerb(arguments[1])) {
+    zelvo::verbs::VerbContext context{zelvo::Platform::Default(), std::cin, std::cout, std::cerr,
+                                      IsTerminal(2)};
+    const int status = zelvo::verbs::RunVerb(
+        arguments[1], std::span<const std::string>(arguments).subspan(2), context);
+    std::cout.flush();
+    return status;
+  }
   size_t first = 1;
   bool ansi = false;
   // Options come first; "-" alone is the script, "--" ends them.
@@ -222,7 +250,7 @@ int main(int argc, char** argv) {
       break;
     }
     if (option == "--help") {
-      std::cout << kUsage;
+      std::cout << Usage();
       return 0;
     }
     if (option == "--version") {

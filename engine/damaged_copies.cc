@@ -12,25 +12,6 @@
 namespace zelvo {
 namespace {
 
-// The bytes of the file `name` in `folder`, whole; false when they cannot
-// be read.
-bool ReadWhole(Platform* platform, const Folder& folder, std::string_view name,
-               std::vector<uint8_t>* bytes) {
-  FileError error;
-  const std::unique_ptr<ReadableFile> file = platform->OpenForReading(folder, name, &error);
-  if (!file) return false;
-  bytes->resize(static_cast<size_t>(file->Stamp().size));
-  size_t filled = 0;
-  while (filled < bytes->size()) {
-    size_t got = 0;
-    if (!file->Read(bytes->data() + filled, bytes->size() - filled, &got)) return false;
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes->resize(filled);
-  return true;
-}
-
 // A name for a new copy: the time, and when a copy of that second is there
 // already, a number after it.
 std::string FreeCopyName(Platform* platform, const Folder& folder, std::string_view store_name) {
@@ -45,6 +26,23 @@ std::string FreeCopyName(Platform* platform, const Folder& folder, std::string_v
 }
 
 }  // namespace
+
+bool ReadWholeFile(Platform* platform, const Folder& folder, std::string_view name,
+                   std::vector<uint8_t>* bytes) {
+  FileError error;
+  const std::unique_ptr<ReadableFile> file = platform->OpenForReading(folder, name, &error);
+  if (!file) return false;
+  bytes->resize(static_cast<size_t>(file->Stamp().size));
+  size_t filled = 0;
+  while (filled < bytes->size()) {
+    size_t got = 0;
+    if (!file->Read(bytes->data() + filled, bytes->size() - filled, &got)) return false;
+    if (got == 0) break;
+    filled += got;
+  }
+  bytes->resize(filled);
+  return true;
+}
 
 std::string UtcStamp(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
@@ -62,7 +60,7 @@ std::string UtcStamp(std::chrono::system_clock::time_point time) {
 
 FileStatus KeepDamagedCopy(Platform* platform, const Folder& folder, std::string_view store_name) {
   std::vector<uint8_t> bytes;
-  if (!ReadWhole(platform, folder, store_name, &bytes)) return result::kReadFailed;
+  if (!ReadWholeFile(platform, folder, store_name, &bytes)) return result::kReadFailed;
   // Written beside the store as a save is, so that a killed writer's part
   // goes with the other leftovers; then given its name, never over another.
   std::string temporary;

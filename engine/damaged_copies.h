@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ FileStatus KeepDamagedCopy(Platform* platform, const Folder& folder, std::string
 // The names of the kept copies of a store, oldest first.
 std::vector<std::string> DamagedCopies(Platform* platform, const Folder& folder,
                                        std::string_view store_name);
+
+// The bytes of the regular file `name` in `folder` (a store file or a kept
+// copy), whole; false when they cannot be read.
+bool ReadWholeFile(Platform* platform, const Folder& folder, std::string_view name,
+                   std::vector<uint8_t>* bytes);
 
 // "YYYYMMDDTHHMMSSZ" of a time, in UTC.
 std::string UtcStamp(std::chrono::system_clock::time_point time);

@@ -9,7 +9,6 @@
 namespace zelvo {
 namespace {
 
-constexpr ChunkTag kAccessMarkerMagic("ZFIX");
 constexpr int kLockTimeoutMs = 5000;
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/chunk_format.h"
 #include "engine/platform/platform.h"
 
 namespace zelvo {
@@ -22,6 +23,8 @@ namespace zelvo {
 inline constexpr char kUserProfileFileName[] = "user.zu2";
 inline constexpr char kDataStoreFileName[] = "data.zd2";
 inline constexpr char kAccessMarkerFileName[] = "fixed.zfix";
+// The marker holds no chunk: its magic, then the checksum.
+inline constexpr ChunkTag kAccessMarkerMagic("ZFIX");
 
 class DataFolder {
  public:

@@ -12,26 +12,8 @@ using testing::FileBytes;
 using testing::Fixed32;
 using testing::StringField;
 
-std::u16string Key(int i) { return u"KEY" + DecimalText(i); }
-
-// A data store of 1,000 entries of two values each, and where each entry's
-// chunk begins.
-struct Store {
-  std::string bytes;
-  std::vector<size_t> offsets;
-};
-Store ThousandEntries() {
-  FileBytes file("ZDF2");
-  Store store;
-  for (int i = 0; i < 1000; ++i) {
-    store.offsets.push_back(file.bytes().size());
-    file.Chunk("ZDT2", StringField(Key(i)) + Fixed32(2) + StringField(u"a" + DecimalText(i)) +
-                           StringField(u"b" + DecimalText(i)));
-  }
-  store.bytes = file.Checksum().bytes();
-  return store;
-}
-
+using testing::NumberedEntries;
+using testing::NumberedKey;
 std::vector<std::u16string> Keys(const Salvage& salvage) {
   std::vector<std::u16string> keys;
   for (const Salvage::Entry& entry : salvage.entries) keys.push_back(entry.entry.key());
@@ -44,14 +26,14 @@ Salvage Salvaged(const std::string& bytes) {
 }
 
 TEST(SalvageTest, OneDamagedChunkLosesOnlyItself) {
-  const Store store = ThousandEntries();
+  const testing::NumberedStore store = NumberedEntries(1000);
   std::vector<std::u16string> others;
   for (int i = 0; i < 1000; ++i) {
-    if (i != 500) others.push_back(Key(i));
+    if (i != 500) others.push_back(NumberedKey(i));
   }
   const size_t chunk = store.offsets[500];
   const size_t data = chunk + 8;
-  const size_t count = data + 4 + 2 * Key(500).size();
+  const size_t count = data + 4 + 2 * NumberedKey(500).size();
   const struct {
     const char* damage;
     size_t at;
@@ -73,7 +55,8 @@ TEST(SalvageTest, OneDamagedChunkLosesOnlyItself) {
     EXPECT_EQ(Keys(salvage), others);
     ASSERT_EQ(salvage.lost.size(), 1u);
     EXPECT_EQ(salvage.lost[0].offset, chunk);
-    EXPECT_EQ(salvage.lost[0].key, row.key_readable ? std::optional(Key(500)) : std::nullopt);
+    EXPECT_EQ(salvage.lost[0].key,
+              row.key_readable ? std::optional(NumberedKey(500)) : std::nullopt);
   }
   // The values come back too.
   EXPECT_EQ(Salvaged(store.bytes).entries[7].entry.values(),
@@ -81,7 +64,7 @@ TEST(SalvageTest, OneDamagedChunkLosesOnlyItself) {
 }
 
 TEST(SalvageTest, DamageInTheChecksumOnlyLosesNothing) {
-  const Store store = ThousandEntries();
+  const testing::NumberedStore store = NumberedEntries(1000);
   EXPECT_TRUE(Salvaged(store.bytes).verified);
   std::string damaged = store.bytes;
   damaged[damaged.size() - 3] ^= 0x55;

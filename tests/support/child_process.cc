@@ -2,7 +2,7 @@
 
 namespace zelvo::testing {
 
-std::optional<std::string> LiveChild::ReadLine() {
+std::optional<std::string> LiveChild::ReadLine(int timeout_ms) {
   while (true) {
     const size_t end = pending_.find('\n');
     if (end != std::string::npos) {
@@ -11,7 +11,7 @@ std::optional<std::string> LiveChild::ReadLine() {
       return line;
     }
     char buffer[4096];
-    const size_t n = ReadSome(buffer, sizeof buffer);
+    const size_t n = ReadSome(buffer, sizeof buffer, timeout_ms);
     if (n == 0) return std::nullopt;
     pending_.append(buffer, n);
   }

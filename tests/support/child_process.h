@@ -10,6 +10,7 @@ namespace zelvo::testing {
 struct ChildOutcome {
   int exit_code = -1;  // 128 + n when killed by signal n
   std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 struct ChildOptions {
@@ -21,6 +22,11 @@ struct ChildOptions {
   // its command line whole); elsewhere each argument is passed on its own
   // anyway.
   bool arguments_as_they_are = false;
+  // LiveChild: its standard error goes where its standard output goes.
+  bool errors_too = false;
+  // LiveChild: Stop can ask it to end. On Windows it then shares a console
+  // with this process, which takes Ctrl+C itself.
+  bool stoppable = false;
 #ifndef _WIN32
   std::optional<unsigned> user;  // run as this user id (and group), when root
 #endif
@@ -41,22 +47,27 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& 
 // A child that keeps running while the test talks to it line by line.
 class LiveChild {
  public:
-  explicit LiveChild(const std::vector<std::string>& argv);
+  explicit LiveChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
   ~LiveChild();
   LiveChild(const LiveChild&) = delete;
   LiveChild& operator=(const LiveChild&) = delete;
 
   bool WriteLine(const std::string& line);
-  // The next line of its standard output; nothing at its end.
-  std::optional<std::string> ReadLine();
+  // The next line of its standard output; nothing at its end, or when none
+  // came within `timeout_ms` (when not negative).
+  std::optional<std::string> ReadLine(int timeout_ms = -1);
   // Ends it at once, as a crash or a power cut would: SIGKILL, or
   // TerminateProcess on Windows.
   void Kill();
+  // Asks it to end, as a user would: SIGTERM, or Ctrl+C on Windows (see
+  // ChildOptions::stoppable).
+  void Stop();
   int Wait();
 
  private:
-  // What the child wrote next, at most `size` bytes; 0 at its end.
-  size_t ReadSome(char* buffer, size_t size);
+  // What the child wrote next, at most `size` bytes; 0 at its end or when
+  // nothing came within `timeout_ms` (when not negative).
+  size_t ReadSome(char* buffer, size_t size, int timeout_ms);
 
 #ifdef _WIN32
   void* process_ = nullptr;  // HANDLEs

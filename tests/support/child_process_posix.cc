@@ -1,6 +1,7 @@
 #include "tests/support/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,20 @@ int ExitCodeOf(int status) {
   ::_exit(127);
 }
 
+// Reads the descriptor to its end.
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
 }  // namespace
 
 std::string ProgramForAnyUser(const std::string& program,
@@ -51,16 +66,20 @@ std::string ProgramForAnyUser(const std::string& program,
 }
 
 ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
-  int in[2], out[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return {};
+  int in[2], out[2], err[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    return {};
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
     Exec(argv, options);
   }
   ::close(in[0]);
   ::close(out[1]);
+  ::close(err[1]);
   std::thread writer([&] {
     size_t done = 0;
     while (done < options.input.size()) {
@@ -71,11 +90,9 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& 
     ::close(in[1]);
   });
   ChildOutcome outcome;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
-    outcome.output.append(buffer, static_cast<size_t>(n));
-  ::close(out[0]);
+  std::thread error_reader([&] { outcome.errors = ReadToEnd(err[0]); });
+  outcome.output = ReadToEnd(out[0]);
+  error_reader.join();
   writer.join();
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -84,14 +101,15 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& 
   return outcome;
 }
 
-LiveChild::LiveChild(const std::vector<std::string>& argv) {
+LiveChild::LiveChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
-    Exec(argv, {});
+    if (options.errors_too) ::dup2(out[1], 2);
+    Exec(argv, options);
   }
   ::close(in[0]);
   ::close(out[1]);
@@ -113,12 +131,16 @@ bool LiveChild::WriteLine(const std::string& line) {
   return ::write(to_child_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-size_t LiveChild::ReadSome(char* buffer, size_t size) {
+size_t LiveChild::ReadSome(char* buffer, size_t size, int timeout_ms) {
+  pollfd readable = {from_child_, POLLIN, 0};
+  if (::poll(&readable, 1, timeout_ms) <= 0) return 0;
   const ssize_t n = ::read(from_child_, buffer, size);
   return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
 void LiveChild::Kill() { ::kill(pid_, SIGKILL); }
+
+void LiveChild::Stop() { ::kill(pid_, SIGTERM); }
 
 int LiveChild::Wait() {
   if (!waited_) {

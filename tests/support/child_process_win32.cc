@@ -47,21 +47,49 @@ std::wstring EnvironmentBlock(const std::vector<std::string>& additions) {
   return block;
 }
 
-// Starts the program with pipes for its standard input and output; false
-// when it cannot be started.
-bool Start(const std::vector<std::string>& argv, const ChildOptions& options, HANDLE* process,
-           HANDLE* to_child, HANDLE* from_child) {
+// The read end of a new pipe whose write end the child inherits.
+bool ChildWritesTo(HANDLE* ours, HANDLE* childs) {
   SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-  HANDLE child_in = nullptr, child_out = nullptr;
+  if (!::CreatePipe(ours, childs, &inheritable, 0)) return false;
+  ::SetHandleInformation(*ours, HANDLE_FLAG_INHERIT, 0);
+  return true;
+}
+
+// A console that this process and the children started after shares, on
+// which this process takes Ctrl+C itself (its children do not inherit
+// that), so that a Ctrl+C event asks only them to end.
+void ShareAConsole() {
+  static const bool shared = [] {
+    ::FreeConsole();
+    ::AllocConsole();
+    return ::SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE) != 0;
+  }();
+  (void)shared;
+}
+
+// Starts the program with pipes for its standard input and output (and its
+// standard error, when `*from_child_errors` is to be had); false when it
+// cannot be started.
+bool Start(const std::vector<std::string>& argv, const ChildOptions& options, HANDLE* process,
+           HANDLE* to_child, HANDLE* from_child, HANDLE* from_child_errors) {
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  HANDLE child_in = nullptr, child_out = nullptr, child_err = nullptr;
   if (!::CreatePipe(&child_in, to_child, &inheritable, 0)) return false;
-  if (!::CreatePipe(from_child, &child_out, &inheritable, 0)) {
+  // Only the child's ends are inherited.
+  ::SetHandleInformation(*to_child, HANDLE_FLAG_INHERIT, 0);
+  if (!ChildWritesTo(from_child, &child_out)) {
     ::CloseHandle(child_in);
     ::CloseHandle(*to_child);
     return false;
   }
-  // Only the child's ends are inherited.
-  ::SetHandleInformation(*to_child, HANDLE_FLAG_INHERIT, 0);
-  ::SetHandleInformation(*from_child, HANDLE_FLAG_INHERIT, 0);
+  if (from_child_errors != nullptr && !ChildWritesTo(from_child_errors, &child_err)) {
+    ::CloseHandle(child_in);
+    ::CloseHandle(*to_child);
+    ::CloseHandle(child_out);
+    ::CloseHandle(*from_child);
+    return false;
+  }
+  if (options.stoppable) ShareAConsole();
   std::wstring line;
   for (const std::string& argument : argv) {
     if (!line.empty()) line.push_back(L' ');
@@ -74,21 +102,35 @@ bool Start(const std::vector<std::string>& argv, const ChildOptions& options, HA
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = child_in;
   startup.hStdOutput = child_out;
-  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = child_err != nullptr ? child_err
+                      : options.errors_too ? child_out
+                                           : ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION started = {};
   const BOOL ok = ::CreateProcessW(
       nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, block.data(),
       options.folder.empty() ? nullptr : WidePath(options.folder).c_str(), &startup, &started);
   ::CloseHandle(child_in);
   ::CloseHandle(child_out);
+  if (child_err != nullptr) ::CloseHandle(child_err);
   if (!ok) {
     ::CloseHandle(*to_child);
     ::CloseHandle(*from_child);
+    if (from_child_errors != nullptr) ::CloseHandle(*from_child_errors);
     return false;
   }
   ::CloseHandle(started.hThread);
   *process = started.hProcess;
   return true;
+}
+
+// Reads the pipe to its end.
+std::string ReadToEnd(HANDLE pipe) {
+  std::string text;
+  char buffer[4096];
+  DWORD n = 0;
+  while (::ReadFile(pipe, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
+  ::CloseHandle(pipe);
+  return text;
 }
 
 int WaitForExit(HANDLE process) {
@@ -101,8 +143,8 @@ int WaitForExit(HANDLE process) {
 }  // namespace
 
 ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
-  HANDLE process = nullptr, to_child = nullptr, from_child = nullptr;
-  if (!Start(argv, options, &process, &to_child, &from_child)) return {};
+  HANDLE process = nullptr, to_child = nullptr, from_child = nullptr, from_child_errors = nullptr;
+  if (!Start(argv, options, &process, &to_child, &from_child, &from_child_errors)) return {};
   std::thread writer([&] {
     DWORD written = 0;
     for (size_t done = 0; done < options.input.size(); done += written) {
@@ -115,20 +157,18 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& 
     ::CloseHandle(to_child);
   });
   ChildOutcome outcome;
-  char buffer[4096];
-  DWORD n = 0;
-  while (::ReadFile(from_child, buffer, sizeof buffer, &n, nullptr) && n > 0)
-    outcome.output.append(buffer, n);
-  ::CloseHandle(from_child);
+  std::thread error_reader([&] { outcome.errors = ReadToEnd(from_child_errors); });
+  outcome.output = ReadToEnd(from_child);
+  error_reader.join();
   writer.join();
   outcome.exit_code = WaitForExit(process);
   ::CloseHandle(process);
   return outcome;
 }
 
-LiveChild::LiveChild(const std::vector<std::string>& argv) {
+LiveChild::LiveChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   HANDLE process = nullptr, to_child = nullptr, from_child = nullptr;
-  if (!Start(argv, ChildOptions(), &process, &to_child, &from_child)) return;
+  if (!Start(argv, options, &process, &to_child, &from_child, nullptr)) return;
   process_ = process;
   to_child_ = to_child;
   from_child_ = from_child;
@@ -153,7 +193,14 @@ bool LiveChild::WriteLine(const std::string& line) {
          written == text.size();
 }
 
-size_t LiveChild::ReadSome(char* buffer, size_t size) {
+size_t LiveChild::ReadSome(char* buffer, size_t size, int timeout_ms) {
+  const DWORD start = ::GetTickCount();
+  DWORD available = 0;
+  while (timeout_ms >= 0 &&
+         ::PeekNamedPipe(from_child_, nullptr, 0, nullptr, &available, nullptr) && available == 0) {
+    if (::GetTickCount() - start >= static_cast<DWORD>(timeout_ms)) return 0;
+    ::Sleep(10);
+  }
   DWORD n = 0;
   if (!::ReadFile(from_child_, buffer, static_cast<DWORD>(size), &n, nullptr)) return 0;
   return n;
@@ -161,6 +208,9 @@ size_t LiveChild::ReadSome(char* buffer, size_t size) {
 
 // The exit code a killed process reports, as 128 + SIGKILL on Linux.
 void LiveChild::Kill() { ::TerminateProcess(process_, 137); }
+
+// Every process on the shared console gets it; this one takes it itself.
+void LiveChild::Stop() { ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0); }
 
 int LiveChild::Wait() {
   if (!waited_) {

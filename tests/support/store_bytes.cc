@@ -6,6 +6,7 @@
 
 #include "engine/checksum_salt.h"
 #include "engine/platform/platform.h"
+#include "engine/text.h"
 
 namespace zelvo::testing {
 
@@ -45,6 +46,20 @@ std::string FileBytes::Digest() const {
     throw std::runtime_error("MD5 failed");
   }
   return std::string(reinterpret_cast<char*>(digest), sizeof digest);
+}
+
+std::u16string NumberedKey(int i) { return u"KEY" + DecimalText(i); }
+
+NumberedStore NumberedEntries(int count) {
+  FileBytes file("ZDF2");
+  NumberedStore store;
+  for (int i = 0; i < count; ++i) {
+    store.offsets.push_back(file.bytes().size());
+    file.Chunk("ZDT2", StringField(NumberedKey(i)) + Fixed32(2) +
+                           StringField(u"a" + DecimalText(i)) + StringField(u"b" + DecimalText(i)));
+  }
+  store.bytes = file.Checksum().bytes();
+  return store;
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvo::testing {
 
@@ -29,6 +30,15 @@ class FileBytes {
   std::string bytes_;
   std::string hashed_;
 };
+
+// A data store file of `count` entries "KEY<i>" with the values "a<i>" and
+// "b<i>", and where each entry's chunk begins.
+struct NumberedStore {
+  std::string bytes;
+  std::vector<size_t> offsets;
+};
+NumberedStore NumberedEntries(int count);
+std::u16string NumberedKey(int i);
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);

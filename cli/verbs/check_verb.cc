@@ -1,0 +1,91 @@
+// zelvo check: whether the store files are sound, and the damaged copies
+// kept aside.
+#include "cli/verbs/json_output.h"
+#include "cli/verbs/store_reads.h"
+#include "cli/verbs/verb_runs.h"
+#include "engine/damaged_copies.h"
+#include "engine/result_code.h"
+
+namespace zelvo::verbs {
+namespace {
+
+struct FileCheck {
+  const char* name;
+  StoreState state;
+  std::optional<size_t> entries;  // of a sound data store
+};
+
+// "2026-12-13 10:20:30 UTC" for a copy's name, which ends in its time.
+std::string CopyTime(std::string_view copy, std::string_view store) {
+  const std::string_view stamp = copy.substr(store.size() + std::string_view(kDamagedInfix).size());
+  if (stamp.size() < 16) return std::string(stamp);
+  return std::string(stamp.substr(0, 4)) + "-" + std::string(stamp.substr(4, 2)) + "-" +
+         std::string(stamp.substr(6, 2)) + " " + std::string(stamp.substr(9, 2)) + ":" +
+         std::string(stamp.substr(11, 2)) + ":" + std::string(stamp.substr(13, 2)) + " UTC";
+}
+
+Json StateJson(const FileCheck& check) {
+  Json state = Json::object();
+  state["state"] = check.state.Name();
+  if (check.entries) state["entries"] = *check.entries;
+  if (check.state.kind == StoreState::Kind::kDamaged) {
+    state["code"] = check.state.status;
+    state["text"] = ResultText(check.state.status);
+    state["offset"] = check.state.fault_offset;
+  } else if (check.state.kind == StoreState::Kind::kUnreadable) {
+    state["why"] = check.state.Problem();
+  }
+  return state;
+}
+
+}  // namespace
+
+int RunCheck(const VerbArguments& arguments, VerbContext& context) {
+  StoreReader reader(context, "check");
+  const Folder* folder = reader.Open();
+  if (folder == nullptr) return kExitFault;
+  std::vector<FileCheck> checks;
+  DataStore store(context.platform, &reader.folder());
+  checks.push_back({kDataStoreFileName, reader.LoadData(&store), std::nullopt});
+  if (checks.back().state.kind == StoreState::Kind::kSound)
+    checks.back().entries = store.EntryCount();
+  UserProfile profile;
+  checks.push_back({kUserProfileFileName, reader.LoadProfile(&profile), std::nullopt});
+  StoreFileRead marker_read;
+  const FileStatus marker = ReadStoreFile(
+      context.platform, folder, kAccessMarkerFileName, kAccessMarkerMagic,
+      [](const Chunk&) { return true; }, &marker_read);
+  checks.push_back({kAccessMarkerFileName, StoreState::Of(marker, marker_read), std::nullopt});
+
+  bool sound = true;
+  for (const FileCheck& check : checks) sound = sound && check.state.Usable();
+  const bool json = arguments.Has("--json");
+  Json report = Json::object();
+  report["folder"] = reader.folder().Path();
+  report["files"] = Json::object();
+  if (!json) context.out << "data folder: " << reader.folder().Path() << '\n';
+  for (const FileCheck& check : checks) {
+    report["files"][check.name] = StateJson(check);
+    if (json) continue;
+    context.out << check.name << ": " << check.state.Name();
+    if (check.entries) context.out << ", " << Counted(*check.entries, "entry", "entries");
+    if (!check.state.Usable()) context.out << ": " << check.state.Problem();
+    context.out << '\n';
+  }
+  report["damaged_copies"] = Json::array();
+  for (const char* store_name : {kDataStoreFileName, kUserProfileFileName}) {
+    for (const std::string& copy : DamagedCopies(context.platform, *folder, store_name)) {
+      Json kept = Json::object();
+      kept["file"] = copy;
+      kept["store"] = store_name;
+      kept["time"] = CopyTime(copy, store_name);
+      report["damaged_copies"].push_back(kept);
+      if (!json)
+        context.out << "kept damaged copy: " << copy << " (" << CopyTime(copy, store_name) << ")\n";
+    }
+  }
+  if (json) PrintJson(report, context.out);
+  return sound ? kExitSuccess : kExitFault;
+}
+
+}  // namespace zelvo::verbs

@@ -1,0 +1,59 @@
+// The document of zelvo export and zelvo import: one JSON object
+//   {"format": "zelvo-export", "version": 1,
+//    "profile": {"firstname": T, "lastname": T, "email": T,
+//                "country_id": N, "optin": B, "member_id": T} or null,
+//    "data": [{"key": T, "values": [T, ...]}, ...]}
+// where each T is a text in the form of json_text.h. Either store's member
+// may be left out, and a profile object may hold only some fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data_store.h"
+#include "engine/user_profile.h"
+
+namespace zelvo::verbs {
+
+// The fields of a profile that a document holds.
+struct ProfileFields {
+  std::optional<std::u16string> first_name;
+  std::optional<std::u16string> last_name;
+  std::optional<std::u16string> email;
+  std::optional<int32_t> country_id;
+  std::optional<bool> opt_in;
+  std::optional<std::u16string> member_id;
+
+  // Every field of `profile`.
+  static ProfileFields Of(const UserProfile& profile);
+  // Sets the fields held here, as UPDATEUSER sets the parameters given.
+  void ApplyTo(UserProfile* profile) const;
+};
+
+struct ExportDocument {
+  // The "profile" member: left out, null, or an object.
+  enum class Profile { kLeftOut, kNull, kFields };
+  Profile profile_member = Profile::kLeftOut;
+  ProfileFields profile;
+  // The "data" member, with the entries in the order written.
+  bool has_data = false;
+  std::vector<DataEntry> data;
+};
+
+// The document's text: one entry a line, ending in a line end.
+std::string WriteExportDocument(const ExportDocument& document);
+
+struct DocumentError {
+  size_t line = 1;
+  size_t column = 1;
+  std::string message;
+};
+
+// Reads and checks a whole document: false, with where and why in
+// `*error`, when it is not JSON or not such a document.
+bool ReadExportDocument(std::string_view text, ExportDocument* document, DocumentError* error);
+
+}  // namespace zelvo::verbs

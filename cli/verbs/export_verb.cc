@@ -1,0 +1,45 @@
+// zelvo export: the stores as one JSON document.
+#include "cli/verbs/export_document.h"
+#include "cli/verbs/progress.h"
+#include "cli/verbs/store_reads.h"
+#include "cli/verbs/user_file.h"
+#include "cli/verbs/verb_runs.h"
+
+namespace zelvo::verbs {
+
+int RunExport(const VerbArguments& arguments, VerbContext& context) {
+  StoreReader reader(context, "export");
+  Progress progress(context.err, context.err_is_terminal, "export");
+  ExportDocument document;
+  if (!arguments.Has("--data")) {
+    UserProfile profile;
+    bool present = false;
+    if (!reader.ReadProfile(&profile, &present)) return kExitFault;
+    document.profile_member =
+        present ? ExportDocument::Profile::kFields : ExportDocument::Profile::kNull;
+    document.profile = ProfileFields::Of(profile);
+  }
+  if (!arguments.Has("--profile")) {
+    progress.Step("reading the data store");
+    DataStore store(context.platform, &reader.folder());
+    if (!reader.ReadData(&store)) return kExitFault;
+    document.has_data = true;
+    document.data = store.Entries();
+  }
+  progress.Step("writing the document");
+  const std::string text = WriteExportDocument(document);
+  const std::string file = arguments.Operand(0, "-");
+  std::string error;
+  if (file == "-") {
+    context.out << text << std::flush;
+    if (!context.out) error = "cannot write to standard output";
+  } else if (!WriteUserFile(file, text, &error)) {
+    error = "cannot write " + file + ": " + error;
+  }
+  progress.Finish();
+  if (error.empty()) return kExitSuccess;
+  reader.Complain() << error << '\n';
+  return kExitFault;
+}
+
+}  // namespace zelvo::verbs

@@ -1,0 +1,24 @@
+// Stored texts in the verbs' JSON. A text of well-formed UTF-16 is a JSON
+// string. A text that is not (a surrogate that is not one of a pair, which
+// the stores can hold but a JSON string cannot carry) is the object
+// {"utf16le": "<its UTF-16LE bytes in hexadecimal>"}, so that it comes back
+// exactly.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelvo::verbs {
+
+// JSON values with their members in the order written.
+using Json = nlohmann::ordered_json;
+
+Json TextToJson(std::u16string_view text);
+
+// The text that `value` stands for; nullopt with why in `*problem` when it
+// is neither form, or holds U+0000, which no stored text can hold.
+std::optional<std::u16string> TextFromJson(const Json& value, std::string* problem);
+
+}  // namespace zelvo::verbs

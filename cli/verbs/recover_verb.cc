@@ -1,0 +1,167 @@
+// zelvo recover: what a damaged store file still holds, salvaged and
+// merged into the store.
+#include "cli/verbs/store_reads.h"
+#include "cli/verbs/text_line.h"
+#include "cli/verbs/user_file.h"
+#include "cli/verbs/verb_runs.h"
+#include "engine/damaged_copies.h"
+#include "engine/result_code.h"
+#include "engine/salvage.h"
+
+namespace zelvo::verbs {
+namespace {
+
+// A damaged file to salvage.
+struct Source {
+  std::string name;  // as shown
+  std::vector<uint8_t> bytes;
+};
+
+class Recovery {
+ public:
+  Recovery(const VerbArguments& arguments, VerbContext& context)
+      : context_(context), reader_(context, "recover"), dry_run_(arguments.Has("--dry-run")) {}
+
+  int Run(const std::string& file) {
+    const Folder* folder = reader_.Open();
+    if (folder == nullptr) return kExitFault;
+    std::vector<Source> sources;
+    if (!file.empty()) {
+      std::string bytes;
+      std::string error;
+      if (!ReadUserFile(file, &bytes, &error)) {
+        reader_.Complain() << "cannot read " << file << ": " << error << '\n';
+        return kExitFault;
+      }
+      sources.push_back({file, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    } else if (!FindSources(*folder, &sources)) {
+      return kExitFault;
+    }
+    if (sources.empty()) {
+      reader_.Complain() << "nothing to recover: no store file in " << reader_.folder().Path()
+                         << " is damaged and no damaged copy is kept\n";
+      return kExitNothingThere;
+    }
+    bool salvaged_any = false;
+    for (const Source& source : sources) {
+      const Salvage salvage =
+          SalvageStore(context_.platform, {source.bytes.data(), source.bytes.size()});
+      Print(source, salvage);
+      const bool salvaged =
+          !salvage.entries.empty() || salvage.has_details || salvage.has_member_id;
+      if (!salvaged) continue;
+      salvaged_any = true;
+      if (dry_run_) {
+        context_.out << "  Dry run: nothing was written.\n";
+      } else if (!Merge(salvage)) {
+        return kExitFault;
+      }
+    }
+    return salvaged_any ? kExitSuccess : kExitNothingThere;
+  }
+
+ private:
+  // For each store, the store file itself when it is damaged, else its
+  // newest kept copy.
+  bool FindSources(const Folder& folder, std::vector<Source>* sources) {
+    DataStore store(context_.platform, &reader_.folder());
+    UserProfile profile;
+    const StoreState states[] = {reader_.LoadData(&store), reader_.LoadProfile(&profile)};
+    const char* names[] = {kDataStoreFileName, kUserProfileFileName};
+    for (size_t i = 0; i < 2; ++i) {
+      std::string name;
+      if (states[i].kind == StoreState::Kind::kDamaged) {
+        name = names[i];
+      } else if (const auto copies = DamagedCopies(context_.platform, folder, names[i]);
+                 !copies.empty()) {
+        name = copies.back();
+      } else {
+        continue;
+      }
+      Source& source = sources->emplace_back();
+      source.name = name;
+      if (!ReadWholeFile(context_.platform, folder, name, &source.bytes)) {
+        reader_.Complain() << "cannot read " << reader_.folder().FilePath(name) << '\n';
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Print(const Source& source, const Salvage& salvage) {
+    std::ostream& out = context_.out;
+    const char* kind = salvage.kind == Salvage::Kind::kDataStore     ? "a data store"
+                       : salvage.kind == Salvage::Kind::kUserProfile ? "a user profile"
+                                                                     : "no store file known";
+    out << source.name << " (" << kind << ", " << source.bytes.size() << " bytes):\n";
+    for (const Salvage::Entry& kept : salvage.entries) {
+      out << "  kept " << TextLine(kept.entry.key()) << " ("
+          << Counted(kept.entry.ValueCount(), "value", "values") << ", at byte " << kept.offset
+          << ")\n";
+    }
+    if (salvage.has_details) out << "  kept names, e-mail, country and opt-in\n";
+    if (salvage.has_member_id) out << "  kept member id\n";
+    size_t lost_bytes = 0;
+    for (const Salvage::Lost& lost : salvage.lost) {
+      out << "  lost bytes " << lost.offset << " to " << lost.offset + lost.length - 1;
+      if (lost.key) out << ": the entry of " << TextLine(*lost.key);
+      out << '\n';
+      lost_bytes += lost.length;
+    }
+    if (salvage.kind == Salvage::Kind::kDataStore) {
+      out << "  " << Counted(salvage.entries.size(), "entry", "entries") << " kept";
+    } else {
+      out << "  " << (salvage.has_details + salvage.has_member_id) << " of 2 parts kept";
+    }
+    out << ", " << Counted(lost_bytes, "byte", "bytes") << " lost.\n";
+    if (salvage.verified) {
+      out << "  The file's checksum holds: what was kept is as it was written.\n";
+    } else {
+      out << "  The file's checksum does not hold for what was kept: it could not be\n"
+             "  verified, and a text in it may be damaged. Look it over.\n";
+    }
+  }
+
+  bool Merge(const Salvage& salvage) {
+    FileStatus status = 0;
+    const char* name = kDataStoreFileName;
+    if (salvage.kind == Salvage::Kind::kDataStore) {
+      const auto lock = reader_.folder().LockForChange();
+      if (!lock) return reader_.SaveFailed(name, result::kOpenFailed);
+      DataStore store(context_.platform, &reader_.folder());
+      const StoreState state = reader_.LoadData(&store);
+      if (state.kind == StoreState::Kind::kUnreadable) return reader_.Report(name, state);
+      std::vector<DataEntry> entries;
+      for (const Salvage::Entry& kept : salvage.entries) entries.push_back(kept.entry);
+      status = store.Apply(entries, false);
+    } else {
+      name = kUserProfileFileName;
+      status = ChangeUserProfile(context_.platform, &reader_.folder(), [&](UserProfile* profile) {
+        if (salvage.has_details) {
+          profile->first_name = salvage.profile.first_name;
+          profile->last_name = salvage.profile.last_name;
+          profile->email = salvage.profile.email;
+          profile->country_id = salvage.profile.country_id;
+          profile->opt_in = salvage.profile.opt_in;
+        }
+        if (salvage.has_member_id) profile->member_id = salvage.profile.member_id;
+      });
+    }
+    if (status != 0) return reader_.SaveFailed(name, status);
+    context_.out << "  Merged into " << reader_.folder().FilePath(name) << ".\n";
+    return true;
+  }
+
+  VerbContext& context_;
+  StoreReader reader_;
+  const bool dry_run_;
+};
+
+}  // namespace
+
+int RunRecover(const VerbArguments& arguments, VerbContext& context) {
+  const std::string file = arguments.Operand(0, "");
+  return Recovery(arguments, context).Run(file);
+}
+
+}  // namespace zelvo::verbs

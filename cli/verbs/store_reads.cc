@@ -1,0 +1,102 @@
+#include "cli/verbs/store_reads.h"
+
+#include "engine/result_code.h"
+
+namespace zelvo::verbs {
+
+StoreState StoreState::Of(FileStatus status, const StoreFileRead& read) {
+  StoreState state;
+  state.status = status;
+  state.open_error = read.open_error;
+  state.fault_offset = read.fault_offset;
+  if (read.unreadable || read.open_error == FileError::kNotAFile) {
+    state.kind = Kind::kUnreadable;
+  } else if (read.open_error == FileError::kMissing) {
+    state.kind = Kind::kMissing;
+  } else if (status == 0) {
+    state.kind = Kind::kSound;
+  } else {
+    state.kind = IsDamage(status, read) ? Kind::kDamaged : Kind::kUnreadable;
+  }
+  return state;
+}
+
+std::string_view StoreState::Name() const {
+  switch (kind) {
+    case Kind::kSound:
+      return "sound";
+    case Kind::kMissing:
+      return "missing";
+    case Kind::kDamaged:
+      return "damaged";
+    case Kind::kUnreadable:
+      break;
+  }
+  return "unreadable";
+}
+
+std::string StoreState::Problem() const {
+  const std::string code = std::string(ResultText(status)) + " (" + std::to_string(status) + ")";
+  if (kind == Kind::kDamaged) {
+    return code + ", first fault at byte " + std::to_string(fault_offset);
+  }
+  if (open_error == FileError::kNotAFile) return "not a regular file (a link, a folder, a device)";
+  if (open_error == FileError::kUnavailable) return "access refused or an I/O error";
+  return code;
+}
+
+StoreReader::StoreReader(VerbContext& context, std::string_view verb)
+    : context_(context), verb_(verb), folder_(context.platform) {}
+
+std::ostream& StoreReader::Complain() { return context_.err << "zelvo " << verb_ << ": "; }
+
+const Folder* StoreReader::Open() {
+  const Folder* folder = folder_.Get();
+  if (folder == nullptr) {
+    Complain() << "the data folder " << folder_.Path()
+               << " cannot be used: it is a link, or it cannot be opened\n";
+  }
+  return folder;
+}
+
+StoreState StoreReader::LoadData(DataStore* store) {
+  StoreFileRead read;
+  const FileStatus status = store->Load(&read);
+  return StoreState::Of(status, read);
+}
+
+StoreState StoreReader::LoadProfile(UserProfile* profile) {
+  StoreFileRead read;
+  const FileStatus status = profile->Load(context_.platform, folder_.Get(), &read);
+  return StoreState::Of(status, read);
+}
+
+bool StoreReader::ReadData(DataStore* store) {
+  if (Open() == nullptr) return false;
+  const StoreState state = LoadData(store);
+  return state.Usable() || Report(kDataStoreFileName, state);
+}
+
+bool StoreReader::ReadProfile(UserProfile* profile, bool* present) {
+  if (Open() == nullptr) return false;
+  const StoreState state = LoadProfile(profile);
+  *present = state.kind == StoreState::Kind::kSound;
+  return state.Usable() || Report(kUserProfileFileName, state);
+}
+
+bool StoreReader::Report(std::string_view file, const StoreState& state) {
+  Complain() << folder_.FilePath(file) << " is " << state.Name() << ": " << state.Problem();
+  if (state.kind == StoreState::Kind::kDamaged) {
+    context_.err << "; 'zelvo check' and 'zelvo recover' tell more";
+  }
+  context_.err << '\n';
+  return false;
+}
+
+bool StoreReader::SaveFailed(std::string_view file, FileStatus status) {
+  Complain() << "cannot save " << folder_.FilePath(file) << ": " << ResultText(status) << " ("
+             << status << "); the file is as it was\n";
+  return false;
+}
+
+}  // namespace zelvo::verbs

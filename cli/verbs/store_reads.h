@@ -1,0 +1,74 @@
+// Reading the stores of the data folder for the verbs, and telling what a
+// read found: a store file that is sound, missing, damaged or unreadable.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "cli/verbs/verb.h"
+#include "engine/data_folder.h"
+#include "engine/data_store.h"
+#include "engine/store_file.h"
+#include "engine/user_profile.h"
+
+namespace zelvo::verbs {
+
+struct StoreState {
+  enum class Kind { kSound, kMissing, kDamaged, kUnreadable };
+
+  // What a read that gave `status` and filled `read` found.
+  static StoreState Of(FileStatus status, const StoreFileRead& read);
+
+  // Sound or missing (an empty store).
+  bool Usable() const { return kind == Kind::kSound || kind == Kind::kMissing; }
+  // "sound", "missing", "damaged" or "unreadable".
+  std::string_view Name() const;
+  // What is wrong, for a damaged or unreadable file: "Bad checksum in Zelvo
+  // data (25), first fault at byte 120", "access refused or an I/O error".
+  std::string Problem() const;
+
+  Kind kind = Kind::kSound;
+  FileStatus status = 0;
+  size_t fault_offset = 0;  // of a damaged file
+  FileError open_error = FileError::kNone;
+};
+
+// The stores as one verb reads them.
+class StoreReader {
+ public:
+  StoreReader(VerbContext& context, std::string_view verb);
+
+  DataFolder& folder() { return folder_; }
+  // The start of a message on standard error: "zelvo VERB: ".
+  std::ostream& Complain();
+
+  // The data folder, held open; null, after a message, when it cannot be
+  // used.
+  const Folder* Open();
+  // Reads the data store or the profile and tells what the read found
+  // (the folder must be open).
+  StoreState LoadData(DataStore* store);
+  StoreState LoadProfile(UserProfile* profile);
+
+  // Reads the data store: false, after a message naming the file and why,
+  // when the file is damaged or cannot be read. A missing file is an empty
+  // store.
+  bool ReadData(DataStore* store);
+  // Reads the profile; `*present` tells whether there is one. False, after
+  // a message, when the file is damaged or cannot be read.
+  bool ReadProfile(UserProfile* profile, bool* present);
+
+  // Tells what is wrong with the store file `file`; false.
+  bool Report(std::string_view file, const StoreState& state);
+  // Tells that a change of the store file `file` could not be saved, and
+  // why; false.
+  bool SaveFailed(std::string_view file, FileStatus status);
+
+ private:
+  VerbContext& context_;
+  const std::string verb_;
+  DataFolder folder_;
+};
+
+}  // namespace zelvo::verbs

@@ -1,0 +1,51 @@
+// What every verb of zelvo shares: its exit statuses, what it runs with and
+// the arguments it was given.
+#pragma once
+
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/platform.h"
+
+namespace zelvo::verbs {
+
+enum ExitStatus : int {
+  kExitSuccess = 0,
+  // Nothing there: no value under the key, no profile, nothing to recover.
+  kExitNothingThere = 1,
+  // A usage error; nothing was changed.
+  kExitUsage = 2,
+  // A store that is damaged or cannot be read or written, a folder that
+  // cannot be used, a document or file that is not valid.
+  kExitFault = 3,
+};
+
+struct VerbContext {
+  Platform* platform;
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  // Whether standard error is a terminal, where long work shows progress.
+  bool err_is_terminal = false;
+};
+
+struct VerbArguments {
+  std::set<std::string, std::less<>> options;  // the flags given, as "--json"
+  std::vector<std::string> operands;
+
+  bool Has(std::string_view option) const { return options.contains(option); }
+  // The operand at `index`, or `fallback` when there are fewer.
+  const std::string& Operand(size_t index, const std::string& fallback) const {
+    return index < operands.size() ? operands[index] : fallback;
+  }
+};
+
+// "1 entry", "2 entries": a count and what it counts, `one` or `many`.
+inline std::string Counted(size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+}  // namespace zelvo::verbs

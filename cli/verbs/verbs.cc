@@ -1,0 +1,220 @@
+#include "cli/verbs/verbs.h"
+
+#include <array>
+#include <ostream>
+
+#include "cli/verbs/verb_runs.h"
+
+namespace zelvo::verbs {
+namespace {
+
+struct Verb {
+  std::string_view name;
+  std::string_view synopsis;  // what follows the verb
+  std::string_view summary;   // one line for zelvo --help
+  std::string_view help;      // what --help shows below the usage
+  std::array<std::string_view, 3> options;
+  // Whether it prints stored texts as lines (its help then tells their form).
+  bool prints_texts;
+  size_t min_operands;
+  size_t max_operands;
+  int (*run)(const VerbArguments&, VerbContext&);
+};
+
+constexpr char kTextForm[] =
+    "Texts are printed in UTF-8, one a line, with these escapes: \\\\ for a\n"
+    "backslash, \\n for a line feed, \\r for a carriage return, \\t for a tab,\n"
+    "\\uXXXX for any other control character and for a surrogate that is not\n"
+    "one of a pair. --json prints JSON instead (see zelvo(1) for its forms).\n";
+
+const Verb kVerbs[] = {
+    {"list",
+     "[--json]",
+     "every key of the application data store",
+     "Prints every key of the application data store, in the store's order\n"
+     "(by UTF-16 code unit). --json: a JSON array of the keys.\n",
+     {"--json"},
+     true,
+     0,
+     0,
+     RunList},
+    {"get",
+     "[--json] KEY",
+     "every value under a key",
+     "Prints every value under KEY, whole, in the store's order. KEY is found\n"
+     "as GETDATA finds it: exactly, else ignoring the case of a to z.\n"
+     "--json: a JSON array of the values.\n"
+     "Exit status 1: there is no value under KEY.\n",
+     {"--json"},
+     true,
+     1,
+     1,
+     RunGet},
+    {"profile",
+     "[--json]",
+     "the user profile",
+     "Prints the fields of the user profile: first name, last name, e-mail,\n"
+     "country id with its region code, opt-in and member id. --json: a JSON\n"
+     "object of them.\n"
+     "Exit status 1: there is no profile.\n",
+     {"--json"},
+     true,
+     0,
+     0,
+     RunProfile},
+    {"export",
+     "[--data|--profile] [FILE]",
+     "both stores as one JSON document",
+     "Writes the data store and the user profile (or only one) as one JSON\n"
+     "document to FILE, replacing it once it is whole, or to standard output\n"
+     "(no FILE, or -). --data leaves the profile out of the document and\n"
+     "--profile the data, so that importing it never touches the other store.\n"
+     "Nothing is written when a store is damaged or cannot be read.\n",
+     {"--data", "--profile"},
+     false,
+     0,
+     1,
+     RunExport},
+    {"import",
+     "[--replace] [--data|--profile] [FILE]",
+     "apply an exported document",
+     "Reads a document that export wrote from FILE or standard input (no FILE,\n"
+     "or -) and applies it to the stores. The whole document is checked first:\n"
+     "one that is not valid changes nothing and is reported with its line and\n"
+     "column. Each store is written once, under the data folder's lock.\n"
+     "  (merge)     every value is added to its key as ADDDATA adds it; the\n"
+     "              profile fields in the document replace the stored ones\n"
+     "  --replace   each store in the document becomes exactly its content;\n"
+     "              \"profile\": null deletes the profile\n"
+     "  --data      apply only the data store; --profile only the profile\n"
+     "A store the document leaves out is not touched. A store file that is\n"
+     "there but cannot be read is never replaced.\n"
+     "Exit status 1: the document holds nothing for the store asked for.\n",
+     {"--replace", "--data", "--profile"},
+     false,
+     0,
+     1,
+     RunImport},
+    {"check",
+     "[--json]",
+     "whether the store files are sound",
+     "Reads data.zd2, user.zu2 and fixed.zfix and tells for each whether it is\n"
+     "sound (with its number of entries), missing, damaged (the result code,\n"
+     "its text and the offset of the first fault) or unreadable (why); lists\n"
+     "the damaged copies kept aside. --json: one JSON object.\n"
+     "Exit status 3: a store file is damaged or cannot be read.\n",
+     {"--json"},
+     false,
+     0,
+     0,
+     RunCheck},
+    {"recover",
+     "[--dry-run] [FILE]",
+     "salvage a damaged store file",
+     "Salvages every entry (data store) or field (profile) whose chunk is\n"
+     "whole from a damaged store file and merges it into the current store as\n"
+     "ADDDATA and UPDATEUSER would, one save per store. The file is FILE, or\n"
+     "else for each store its newest damaged copy kept aside, or the store\n"
+     "file itself when it is damaged. Prints what was kept and what was lost.\n"
+     "--dry-run: print only, write nothing.\n"
+     "Exit status 1: nothing to recover.\n",
+     {"--dry-run"},
+     true,
+     0,
+     1,
+     RunRecover},
+    {"watch",
+     "[--json]",
+     "print changes of the stores as they happen",
+     "Prints one line for each change of the stores as other processes make\n"
+     "it: a key added or removed, a value added or removed, a profile field\n"
+     "changed (old and new), the profile deleted, a store found damaged or\n"
+     "unreadable; until interrupted (Ctrl+C, SIGINT, SIGTERM: exit status 0).\n"
+     "--json: one JSON object a line.\n",
+     {"--json"},
+     true,
+     0,
+     0,
+     RunWatch},
+};
+
+const Verb* FindVerb(std::string_view name) {
+  for (const Verb& verb : kVerbs) {
+    if (verb.name == name) return &verb;
+  }
+  return nullptr;
+}
+
+void PrintUsage(const Verb& verb, std::ostream& stream) {
+  stream << "Usage: zelvo " << verb.name << ' ' << verb.synopsis << '\n';
+}
+
+int UsageError(const Verb& verb, const std::string& problem, VerbContext& context) {
+  context.err << "zelvo " << verb.name << ": " << problem << '\n';
+  PrintUsage(verb, context.err);
+  context.err << "Try 'zelvo " << verb.name << " --help'.\n";
+  return kExitUsage;
+}
+
+bool IsOption(const Verb& verb, std::string_view word) {
+  for (std::string_view option : verb.options) {
+    if (!option.empty() && option == word) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsVerb(std::string_view word) { return FindVerb(word) != nullptr; }
+
+int RunVerb(std::string_view name, std::span<const std::string> arguments, VerbContext& context) {
+  const Verb& verb = *FindVerb(name);
+  VerbArguments parsed;
+  bool help = false;
+  // Options come before the operands; "--" ends them, "-" is an operand.
+  bool in_operands = false;
+  for (const std::string& argument : arguments) {
+    if (in_operands || argument == "-" || !argument.starts_with('-')) {
+      in_operands = true;
+      parsed.operands.push_back(argument);
+    } else if (argument == "--") {
+      in_operands = true;
+    } else if (argument == "--help") {
+      help = true;
+    } else if (IsOption(verb, argument)) {
+      parsed.options.insert(argument);
+    } else {
+      return UsageError(verb, "unknown option " + argument, context);
+    }
+  }
+  if (help) {
+    PrintUsage(verb, context.out);
+    context.out << '\n' << verb.help;
+    if (verb.prints_texts) context.out << '\n' << kTextForm;
+    return kExitSuccess;
+  }
+  if (parsed.operands.size() < verb.min_operands) {
+    const std::string_view synopsis = verb.synopsis;
+    return UsageError(verb, "missing " + std::string(synopsis.substr(synopsis.rfind(' ') + 1)),
+                      context);
+  }
+  if (parsed.operands.size() > verb.max_operands) {
+    return UsageError(verb, "unexpected operand " + parsed.operands[verb.max_operands], context);
+  }
+  if (parsed.Has("--data") && parsed.Has("--profile")) {
+    return UsageError(verb, "--data and --profile exclude each other", context);
+  }
+  return verb.run(parsed, context);
+}
+
+std::string VerbSummaries() {
+  std::string lines;
+  for (const Verb& verb : kVerbs) {
+    std::string name = "  " + std::string(verb.name);
+    name.resize(12, ' ');
+    lines += name + std::string(verb.summary) + '\n';
+  }
+  return lines;
+}
+
+}  // namespace zelvo::verbs

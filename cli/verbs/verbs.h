@@ -1,0 +1,25 @@
+// The store administration verbs of zelvo: lower-case words beside the
+// library's command words (none of which they are), working on the store
+// files through the engine, with the data folder, the folder lock and the
+// crash-safe saves of the library.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/verbs/verb.h"
+
+namespace zelvo::verbs {
+
+// Whether `word` names a verb.
+bool IsVerb(std::string_view word);
+
+// Runs the verb with the arguments that follow it: its exit status.
+int RunVerb(std::string_view verb, std::span<const std::string> arguments, VerbContext& context);
+
+// One line per verb, for zelvo --help.
+std::string VerbSummaries();
+
+}  // namespace zelvo::verbs

@@ -1,0 +1,241 @@
+// zelvo watch: the changes of the stores, one line each, as other processes
+// make them.
+#include <chrono>
+#include <map>
+#include <optional>
+#include <thread>
+#include <variant>
+
+#include "cli/verbs/json_text.h"
+#include "cli/verbs/stop_request.h"
+#include "cli/verbs/store_reads.h"
+#include "cli/verbs/text_line.h"
+#include "cli/verbs/verb_runs.h"
+#include "engine/result_code.h"
+
+namespace zelvo::verbs {
+namespace {
+
+// Changes show within a second: the folder is looked at at least this
+// often, whether or not the system tells of changes.
+constexpr int kLookEveryMs = 500;
+
+// The stores as read at one time. Where a store cannot be read, its content
+// is the last one read, so that its next sound state is compared with that.
+struct Snapshot {
+  StoreState data_state;
+  std::map<std::u16string, std::vector<std::u16string>> data;
+  StoreState profile_state;
+  std::optional<UserProfile> profile;
+  FileStamp data_stamp;
+  FileStamp profile_stamp;
+};
+
+// One line per change: tab-separated in text (the texts escaped, so that a
+// tab always separates), or one JSON object.
+class ChangePrinter {
+ public:
+  using Value = std::variant<std::u16string, int64_t, bool, std::string>;
+  struct Field {
+    const char* name;
+    Value value;
+  };
+
+  ChangePrinter(std::ostream& out, bool json) : out_(out), json_(json) {}
+
+  void Print(std::string_view store, std::string_view change,
+             std::initializer_list<Field> fields = {}) {
+    if (json_) {
+      Json line = Json::object();
+      line["store"] = store;
+      line["change"] = change;
+      for (const Field& field : fields) line[field.name] = AsJson(field.value);
+      out_ << line.dump() << '\n';
+    } else {
+      out_ << store << '\t' << change;
+      for (const Field& field : fields) out_ << '\t' << AsText(field.value);
+      out_ << '\n';
+    }
+    out_.flush();
+  }
+
+ private:
+  static Json AsJson(const Value& value) {
+    if (const auto* text = std::get_if<std::u16string>(&value)) return TextToJson(*text);
+    if (const auto* number = std::get_if<int64_t>(&value)) return *number;
+    if (const auto* flag = std::get_if<bool>(&value)) return *flag;
+    return std::get<std::string>(value);
+  }
+  static std::string AsText(const Value& value) {
+    if (const auto* text = std::get_if<std::u16string>(&value)) return TextLine(*text);
+    if (const auto* number = std::get_if<int64_t>(&value)) return std::to_string(*number);
+    if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "yes" : "no";
+    return std::get<std::string>(value);
+  }
+
+  std::ostream& out_;
+  const bool json_;
+};
+
+class Watch {
+ public:
+  Watch(const VerbArguments& arguments, VerbContext& context)
+      : context_(context),
+        reader_(context, "watch"),
+        printer_(context.out, arguments.Has("--json")) {}
+
+  int Run() {
+    const Folder* folder = reader_.Open();
+    if (folder == nullptr) return kExitFault;
+    CatchStopRequests();
+    const std::unique_ptr<FolderWatch> watch = context_.platform->WatchFolder(*folder);
+    Snapshot seen;
+    Take(&seen);
+    TellState(kDataStoreFileName, StoreState(), seen.data_state);
+    TellState(kUserProfileFileName, StoreState(), seen.profile_state);
+    reader_.Complain() << "watching " << reader_.folder().Path() << "; Ctrl+C ends\n";
+    while (!StopRequested()) {
+      bool told = false;
+      if (watch) {
+        told = watch->Wait(kLookEveryMs);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLookEveryMs));
+      }
+      if (StopRequested()) break;
+      if (!told && !StampsChanged(*folder, seen)) continue;
+      Snapshot now = seen;
+      Take(&now);
+      Compare(seen, &now);
+      seen = std::move(now);
+    }
+    return kExitSuccess;
+  }
+
+ private:
+  bool StampsChanged(const Folder& folder, const Snapshot& seen) {
+    FileStamp data, profile;
+    context_.platform->GetFileStamp(folder, kDataStoreFileName, &data);
+    context_.platform->GetFileStamp(folder, kUserProfileFileName, &profile);
+    return !(data == seen.data_stamp) || !(profile == seen.profile_stamp);
+  }
+
+  // Reads the stores into `*snapshot`, which holds the last content read.
+  void Take(Snapshot* snapshot) {
+    const Folder& folder = *reader_.folder().Get();
+    context_.platform->GetFileStamp(folder, kDataStoreFileName, &snapshot->data_stamp);
+    context_.platform->GetFileStamp(folder, kUserProfileFileName, &snapshot->profile_stamp);
+    DataStore store(context_.platform, &reader_.folder());
+    snapshot->data_state = reader_.LoadData(&store);
+    if (snapshot->data_state.Usable()) {
+      snapshot->data.clear();
+      for (DataEntry& entry : store.Entries()) {
+        snapshot->data.emplace(entry.key(), entry.TakeValues());
+      }
+    }
+    UserProfile profile;
+    snapshot->profile_state = reader_.LoadProfile(&profile);
+    if (snapshot->profile_state.Usable()) {
+      snapshot->profile.reset();
+      if (snapshot->profile_state.kind == StoreState::Kind::kSound) snapshot->profile = profile;
+    }
+  }
+
+  void Compare(const Snapshot& before, Snapshot* now) {
+    TellState(kDataStoreFileName, before.data_state, now->data_state);
+    if (now->data_state.Usable()) CompareData(before.data, now->data);
+    TellState(kUserProfileFileName, before.profile_state, now->profile_state);
+    if (now->profile_state.Usable()) CompareProfile(before.profile, now->profile);
+  }
+
+  // A store that became damaged or unreadable, or is so in another way.
+  void TellState(const char* store, const StoreState& before, const StoreState& now) {
+    if (now.Usable()) return;
+    if (before.kind == now.kind && before.status == now.status &&
+        before.fault_offset == now.fault_offset) {
+      return;
+    }
+    if (now.kind == StoreState::Kind::kDamaged) {
+      printer_.Print(store, "damaged",
+                     {{"code", int64_t{now.status}},
+                      {"text", std::string(ResultText(now.status))},
+                      {"offset", static_cast<int64_t>(now.fault_offset)}});
+    } else {
+      printer_.Print(store, "unreadable", {{"why", now.Problem()}});
+    }
+  }
+
+  using Content = std::map<std::u16string, std::vector<std::u16string>>;
+
+  void CompareData(const Content& before, const Content& now) {
+    static const std::vector<std::u16string> kNone;
+    auto old_entry = before.begin();
+    auto new_entry = now.begin();
+    while (old_entry != before.end() || new_entry != now.end()) {
+      const bool old_first = new_entry == now.end() ||
+                             (old_entry != before.end() && old_entry->first < new_entry->first);
+      const bool new_first = old_entry == before.end() ||
+                             (new_entry != now.end() && new_entry->first < old_entry->first);
+      const std::u16string& key = old_first ? old_entry->first : new_entry->first;
+      if (new_first) Print("key added", key);
+      CompareValues(key, new_first ? kNone : old_entry->second,
+                    old_first ? kNone : new_entry->second);
+      if (old_first) Print("key removed", key);
+      if (!new_first) ++old_entry;
+      if (!old_first) ++new_entry;
+    }
+  }
+
+  void CompareValues(const std::u16string& key, const std::vector<std::u16string>& before,
+                     const std::vector<std::u16string>& now) {
+    size_t i = 0, j = 0;
+    while (i < before.size() || j < now.size()) {
+      if (j == now.size() || (i < before.size() && before[i] < now[j])) {
+        printer_.Print(kDataStoreFileName, "value removed", {{"key", key}, {"value", before[i++]}});
+      } else if (i == before.size() || now[j] < before[i]) {
+        printer_.Print(kDataStoreFileName, "value added", {{"key", key}, {"value", now[j++]}});
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+  }
+
+  void Print(const char* change, const std::u16string& key) {
+    printer_.Print(kDataStoreFileName, change, {{"key", key}});
+  }
+
+  void CompareProfile(const std::optional<UserProfile>& before,
+                      const std::optional<UserProfile>& now) {
+    if (before && !now) {
+      printer_.Print(kUserProfileFileName, "profile deleted");
+      return;
+    }
+    if (!now) return;
+    if (!before) printer_.Print(kUserProfileFileName, "profile created");
+    const UserProfile old_profile = before.value_or(UserProfile());
+    const auto field = [&](const char* name, ChangePrinter::Value old_value,
+                           ChangePrinter::Value new_value) {
+      if (old_value == new_value) return;
+      printer_.Print(kUserProfileFileName, "field changed",
+                     {{"field", std::string(name)}, {"old", old_value}, {"new", new_value}});
+    };
+    field("firstname", old_profile.first_name, now->first_name);
+    field("lastname", old_profile.last_name, now->last_name);
+    field("email", old_profile.email, now->email);
+    field("country_id", int64_t{old_profile.country_id}, int64_t{now->country_id});
+    field("optin", old_profile.opt_in, now->opt_in);
+    field("member_id", old_profile.member_id, now->member_id);
+  }
+
+  VerbContext& context_;
+  StoreReader reader_;
+  ChangePrinter printer_;
+};
+
+}  // namespace
+
+int RunWatch(const VerbArguments& arguments, VerbContext& context) {
+  return Watch(arguments, context).Run();
+}
+
+}  // namespace zelvo::verbs

@@ -1,0 +1,148 @@
+// zelvo check and zelvo recover: the state of each store file, and what a
+// damaged one still holds merged back into the store.
+#include <gtest/gtest.h>
+
+#include "cli/verbs/json_text.h"
+#include "engine/text.h"
+#include "tests/cli/verb_fixture.h"
+
+namespace zelvo {
+namespace {
+
+using testing::FileBytes;
+using testing::Fixed32;
+using testing::StringField;
+using testing::VerbOutcome;
+
+using testing::NumberedEntries;
+using testing::NumberedKey;
+using RepairVerbsTest = testing::VerbTest;
+
+TEST_F(RepairVerbsTest, CheckTellsTheStateOfEachFile) {
+  Run(u"ADDDATA", u"datakey=\"k\",datastring=\"v\"");
+  std::string damaged = Bytes("data.zd2");
+  damaged[26] ^= 0x20;  // the value's first character
+  const struct {
+    const char* state;
+    std::function<void()> lay_out;
+    const char* line;  // of data.zd2
+    int exit_code;
+  } rows[] = {
+      {"sound", [] {}, "data.zd2: sound, 1 entry", 0},
+      {"missing", [&] { std::filesystem::remove(StorePath("data.zd2")); }, "data.zd2: missing", 0},
+      {"damaged", [&] { LayOut("data.zd2", damaged); },
+       "data.zd2: damaged: Bad checksum in Zelvo data (25), first fault at byte", 3},
+      {"unreadable", [&] { platform_.refused_files = {StorePath("data.zd2")}; },
+       "data.zd2: unreadable: access refused or an I/O error", 3},
+  };
+  for (const auto& row : rows) {
+    row.lay_out();
+    const VerbOutcome check = Verb({"check"});
+    EXPECT_EQ(check.exit_code, row.exit_code) << row.state;
+    EXPECT_NE(check.output.find(row.line), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("user.zu2: missing"), std::string::npos);
+    const verbs::Json json = verbs::Json::parse(Verb({"check", "--json"}).output);
+    EXPECT_EQ(json["files"]["data.zd2"]["state"], row.state);
+  }
+  platform_.refused_files.clear();
+
+  // A change replaces the damaged file and keeps it aside; check lists it.
+  Run(u"ADDDATA", u"datakey=\"k\",datastring=\"w\"");
+  const VerbOutcome after = Verb({"check", "--json"});
+  EXPECT_EQ(after.exit_code, 0);
+  const verbs::Json copies = verbs::Json::parse(after.output)["damaged_copies"];
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(Bytes(copies[0]["file"].get<std::string>().c_str()), damaged);
+}
+
+TEST_F(RepairVerbsTest, RecoverBringsBackEveryEntryButTheDamagedOne) {
+  const testing::NumberedStore store = NumberedEntries(1000);
+  const size_t chunk = store.offsets[500];
+  const struct {
+    const char* damage;
+    size_t at;
+    std::string bytes;
+    bool key_readable;
+    // Whether a read sees the damage. The checksum covers the chunks' data,
+    // not their tags: a chunk of an unknown tag reads as one of a later
+    // writer, skipped, and only the file kept elsewhere can tell.
+    bool seen;
+  } rows[] = {
+      {"its data", chunk + 8 + 4 + 2 * NumberedKey(500).size(), Fixed32(0x7FFFFFFF), true, true},
+      {"its length field", chunk + 4, Fixed32(1000), true, true},
+      {"its tag", chunk, "ZXT2", false, false},
+  };
+  const std::string file = base_.Path("backup.zd2");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.damage);
+    RemoveDataFolder();
+    std::string damaged = store.bytes;
+    damaged.replace(row.at, row.bytes.size(), row.bytes);
+    // An application's change after the damage: the damaged file is kept
+    // aside, and recover reads that copy.
+    if (row.seen) {
+      LayOut("data.zd2", damaged);
+    } else {
+      testing::WriteFileBytes(file, damaged);
+    }
+    Run(*NewEngine(), u"ADDDATA", u"datakey=\"LATER\",datastring=\"x\"");
+    const std::vector<std::string> recover =
+        row.seen ? std::vector<std::string>{"recover"} : std::vector<std::string>{"recover", file};
+
+    std::vector<std::string> dry_run = recover;
+    dry_run.insert(dry_run.begin() + 1, "--dry-run");
+    const VerbOutcome dry = Verb(dry_run);
+    EXPECT_EQ(dry.exit_code, 0) << dry.errors;
+    EXPECT_EQ(StoredEntries().size(), 1u);
+
+    const VerbOutcome recovered = Verb(recover);
+    EXPECT_EQ(recovered.exit_code, 0) << recovered.errors;
+    EXPECT_NE(recovered.output.find("lost bytes " + std::to_string(chunk) + " to "),
+              std::string::npos)
+        << recovered.output;
+    EXPECT_EQ(recovered.output.find("the entry of KEY500") != std::string::npos, row.key_readable);
+    EXPECT_NE(recovered.output.find("could not be\n  verified"), std::string::npos);
+    const std::vector<DataEntry> entries = StoredEntries();
+    ASSERT_EQ(entries.size(), 1000u);  // 999 and LATER
+    for (const DataEntry& entry : entries) {
+      EXPECT_NE(entry.key(), NumberedKey(500));
+      if (entry.key() == NumberedKey(7)) {
+        EXPECT_EQ(entry.values(), (std::vector<std::u16string>{u"a7", u"b7"}));
+      }
+    }
+  }
+}
+
+TEST_F(RepairVerbsTest, RecoverOfADamagedChecksumLosesNothing) {
+  std::string damaged = NumberedEntries(1000).bytes;
+  damaged[damaged.size() - 3] ^= 0x55;
+  LayOut("data.zd2", damaged);
+  const VerbOutcome recovered = Verb({"recover"});
+  EXPECT_EQ(recovered.exit_code, 0) << recovered.errors;
+  EXPECT_NE(recovered.output.find("1000 entries kept, 0 bytes lost"), std::string::npos);
+  EXPECT_EQ(StoredEntries().size(), 1000u);
+  // The damaged store file itself was read, then kept aside by the save.
+  EXPECT_EQ(Verb({"check"}).exit_code, 0);
+}
+
+TEST_F(RepairVerbsTest, RecoverOfAProfileAndOfANamedFile) {
+  const std::string details = StringField(u"Ann") + StringField(u"Lee") + StringField(u"a@x") +
+                              Fixed32(76) + std::string(1, '\1');
+  std::string damaged =
+      FileBytes("ZVU2").Chunk("USR2", details).Chunk("USR3", StringField(u"m7")).Checksum().bytes();
+  damaged[damaged.size() - 1] ^= 1;
+  const std::string file = base_.Path("saved.zu2");
+  testing::WriteFileBytes(file, damaged);
+
+  EXPECT_EQ(Verb({"recover"}).exit_code, 1);  // nothing damaged in the folder
+  const VerbOutcome recovered = Verb({"recover", file});
+  EXPECT_EQ(recovered.exit_code, 0) << recovered.errors;
+  EXPECT_NE(recovered.output.find("kept names, e-mail, country and opt-in"), std::string::npos);
+  const verbs::Json profile = verbs::Json::parse(Verb({"profile", "--json"}).output);
+  EXPECT_EQ(profile["lastname"], "Lee");
+  EXPECT_EQ(profile["member_id"], "m7");
+  EXPECT_EQ(Verb({"recover", base_.Path("no such file")}).exit_code, 3);
+}
+
+}  // namespace
+}  // namespace zelvo

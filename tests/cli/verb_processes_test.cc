@@ -1,0 +1,122 @@
+// The verbs as zelvo runs them, beside other processes: an import while
+// applications add data, and watch telling of the changes of others.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/data_folder.h"
+#include "engine/data_store.h"
+#include "tests/support/child_process.h"
+#include "tests/support/environment.h"
+#include "tests/support/store_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_platform.h"
+
+namespace zelvo {
+namespace {
+
+using testing::ChildOptions;
+using testing::ChildOutcome;
+
+class VerbProcessesTest : public ::testing::Test {
+ protected:
+  VerbProcessesTest() {
+    testing::SetVariable("ZELVO_COMMON_APPDATA", base_.path());
+    testing::UnsetVariable("XDG_RUNTIME_DIR");
+    platform_.app_data = base_.path();
+  }
+
+  static ChildOutcome Host(std::vector<std::string> arguments, const ChildOptions& options = {}) {
+    arguments.insert(arguments.begin(), ZELVO_CLI_PATH);
+    return testing::RunChild(arguments, options);
+  }
+
+  std::string StorePath(const char* name) const {
+    return base_.Path(std::string("Orvane Systems/Zelvo/") + name);
+  }
+
+  testing::TempFolder base_;
+  testing::TestPlatform platform_;
+};
+
+TEST_F(VerbProcessesTest, HelpListsTheVerbsAndAUsageErrorExitsTwo) {
+  const ChildOutcome help = Host({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* verb :
+       {"list", "get", "profile", "export", "import", "check", "recover", "watch"}) {
+    EXPECT_NE(help.output.find(std::string("\n  ") + verb + " "), std::string::npos) << verb;
+  }
+  const ChildOutcome missing_key = Host({"get"});
+  EXPECT_EQ(missing_key.exit_code, 2);
+  EXPECT_EQ(missing_key.output, "");
+  EXPECT_NE(missing_key.errors.find("Usage: zelvo get [--json] KEY"), std::string::npos);
+}
+
+TEST_F(VerbProcessesTest, AnImportAndApplicationsAddingDataLoseNothing) {
+  constexpr int kImported = 3000;
+  constexpr int kAdded = 100;
+  std::string document = R"({"format": "zelvo-export", "version": 1, "data": [)";
+  for (int i = 0; i < kImported; ++i) {
+    document += (i == 0 ? "" : ",") + std::string(R"({"key": "IMPORTED", "values": ["v)") +
+                std::to_string(i) + "\"]}";
+  }
+  document += "]}";
+  ChildOptions import;
+  import.input = document;
+  ChildOptions adds;
+  for (int i = 0; i < kAdded; ++i) {
+    adds.input += "ADDDATA,datakey=\"ADDED\",datastring=\"a" + std::to_string(i) + "\"\n";
+  }
+  std::thread importer([&] { EXPECT_EQ(Host({"import"}, import).exit_code, 0); });
+  const ChildOutcome added = Host({"-"}, adds);
+  importer.join();
+  EXPECT_EQ(added.exit_code, 0) << added.output;
+
+  DataFolder folder(&platform_);
+  DataStore store(&platform_, &folder);
+  ASSERT_EQ(store.Load(), 0);
+  EXPECT_EQ(store.Find(u"IMPORTED").ValueCount(), size_t{kImported});
+  EXPECT_EQ(store.Find(u"ADDED").ValueCount(), size_t{kAdded});
+}
+
+TEST_F(VerbProcessesTest, WatchTellsOfTheChangesOfOthersWithinASecond) {
+  ChildOptions watching;
+  watching.errors_too = true;
+  watching.stoppable = true;
+  testing::LiveChild watch({ZELVO_CLI_PATH, "watch"}, watching);
+  const std::optional<std::string> ready = watch.ReadLine(30000);
+  ASSERT_TRUE(ready.has_value());
+  ASSERT_NE(ready->find("zelvo watch: watching"), std::string::npos) << *ready;
+
+  std::string garbage = "ZDF2 no more a store";
+  const struct {
+    std::vector<std::string> change;  // a command of the host, or none
+    std::vector<std::string> lines;
+  } steps[] = {
+      {{"ADDDATA", "datakey=\"Recent\",datastring=\"a.prj\""},
+       {"data.zd2\tkey added\tRECENT", "data.zd2\tvalue added\tRECENT\ta.prj"}},
+      {{"DELDATA", "datakey=\"Recent\",datastring=\"a.prj\""},
+       {"data.zd2\tvalue removed\tRECENT\ta.prj", "data.zd2\tkey removed\tRECENT"}},
+      {{"UPDATEUSER", "firstname=\"Ann\""},
+       {"user.zu2\tprofile created", "user.zu2\tfield changed\tfirstname\t\tAnn"}},
+      {{"DELUSER", ""}, {"user.zu2\tprofile deleted"}},
+      {{}, {"data.zd2\tdamaged\t21\tCannot read from Zelvo file\t4"}},
+  };
+  for (const auto& step : steps) {
+    if (step.change.empty()) {
+      testing::WriteFileBytes(StorePath("data.zd2"), garbage);
+    } else {
+      ASSERT_EQ(Host(step.change).exit_code, 0) << step.change[0];
+    }
+    for (const std::string& expected : step.lines) {
+      EXPECT_EQ(watch.ReadLine(1000).value_or("(nothing within a second)"), expected);
+    }
+  }
+  watch.Stop();
+  EXPECT_EQ(watch.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace zelvo

@@ -1,0 +1,52 @@
+// The forms of stored texts in the verbs' output: lines that show every
+// character, and JSON that carries any text there and back.
+#include <gtest/gtest.h>
+
+#include "cli/verbs/json_text.h"
+#include "cli/verbs/text_line.h"
+
+namespace zelvo::verbs {
+namespace {
+
+TEST(VerbTextsTest, LinesEscapeWhatWouldBreakOrHide) {
+  const struct {
+    std::u16string text;
+    std::string line;
+  } rows[] = {
+      {u"plain, \"quoted\" = x", "plain, \"quoted\" = x"},
+      {u"a\\b", "a\\\\b"},
+      {u"1\n2\r3\t4", "1\\n2\\r3\\t4"},
+      {std::u16string(u"nul\0bell\a del\x7F", 14), "nul\\u0000bell\\u0007 del\\u007F"},
+      {u"\u00E9\u4E2D\U0001F600", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+      {std::u16string(u"\xDC00 then \xD800"), "\\uDC00 then \\uD800"},
+      {u"", ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(TextLine(row.text), row.line) << row.line;
+}
+
+TEST(VerbTextsTest, JsonCarriesEveryTextThereAndBack) {
+  for (const std::u16string& text :
+       {std::u16string(u"plain"), std::u16string(u"\U0001F600\n\t\""),
+        std::u16string(u"high \xD800 alone"), std::u16string(u"\xDC00"), std::u16string()}) {
+    const Json form = Json::parse(TextToJson(text).dump());
+    std::string problem;
+    EXPECT_EQ(TextFromJson(form, &problem), text) << form.dump();
+  }
+  EXPECT_EQ(TextToJson(std::u16string(u"a\xD800")).dump(), R"({"utf16le":"610000d8"})");
+
+  const char* refused[] = {"7",
+                           "null",
+                           R"({"utf16le": "00d"})",
+                           R"({"utf16le": "zz00"})",
+                           R"({"utf16le": "6100", "x": 1})",
+                           R"("a\u0000")",
+                           R"({"utf16le": "0000"})"};
+  for (const char* json : refused) {
+    std::string problem;
+    EXPECT_FALSE(TextFromJson(Json::parse(json), &problem)) << json;
+    EXPECT_FALSE(problem.empty());
+  }
+}
+
+}  // namespace
+}  // namespace zelvo::verbs
