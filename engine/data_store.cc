@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/damaged_copies.h"
 #include "engine/result_code.h"
@@ -397,49 +398,69 @@ std::vector<DataEntry> DataStore::Entries() const {
   return entries;
 }
 
+namespace {
+
+// Entries with their keys in order and unique: each entry of a key that
+// comes again takes the values of the later ones.
+void SortAndJoin(std::vector<DataEntry>* entries) {
+  const auto by_key = [](const DataEntry& a, const DataEntry& b) { return a.key() < b.key(); };
+  if (!std::is_sorted(entries->begin(), entries->end(), by_key)) {
+    std::stable_sort(entries->begin(), entries->end(), by_key);
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    DataEntry& entry = (*entries)[i];
+    if (kept > 0 && (*entries)[kept - 1].key() == entry.key()) {
+      for (const std::u16string& value : entry.values()) (*entries)[kept - 1].AddValue(value);
+    } else if (kept++ != i) {
+      (*entries)[kept - 1] = std::move(entry);
+    }
+  }
+  entries->resize(kept);
+}
+
+}  // namespace
+
 FileStatus DataStore::Apply(const std::vector<DataEntry>& entries, bool replace) {
-  Content content;
-  // The first key in key order of each ASCII-case-blind form, for the
-  // case-blind step of the lookup.
-  std::map<std::u16string, std::u16string> first_of_form;
-  if (!replace) {
-    std::vector<DataEntry> held = Entries();
-    for (DataEntry& entry : held) {
-      std::u16string key = entry.key();
-      first_of_form.emplace(AsciiUpper(key), key);
-      content.emplace(std::move(key), entry.TakeValues());
-    }
+  if (replace) {
+    std::vector<DataEntry> content = entries;
+    SortAndJoin(&content);
+    return SaveContent(content);
   }
+  // Each entry goes where ADDDATA would put its values: the entry held
+  // under its upper-cased key, or the one the case-blind step finds, or a
+  // new entry of the upper-cased key. New keys are upper-case, so a later
+  // entry finds one made before it exactly, among the new ones.
+  std::vector<DataEntry> held = Entries();
+  std::vector<DataEntry> added;
   for (const DataEntry& entry : entries) {
-    std::u16string key = entry.key();
-    if (!replace) {
-      key = AsciiUpper(key);
-      if (!content.contains(key)) {
-        const auto same_form = first_of_form.find(key);
-        if (same_form != first_of_form.end()) {
-          key = same_form->second;
-        } else if (entry.ValueCount() == 0) {
-          continue;  // nothing to add: no entry is made
-        } else {
-          // An upper-case key is the first of its form in key order.
-          first_of_form.emplace(key, key);
-        }
-      }
+    std::u16string key = AsciiUpper(entry.key());
+    if (const EntrySpan* span = Lookup(key)) {
+      DataEntry& into = held[static_cast<size_t>(span - image_.entries.data())];
+      for (const std::u16string& value : entry.values()) into.AddValue(value);
+    } else if (entry.ValueCount() > 0) {
+      added.emplace_back(std::move(key), std::vector<std::u16string>());
+      for (const std::u16string& value : entry.values()) added.back().AddValue(value);
     }
-    std::vector<std::u16string>& values = content[key];
-    DataEntry merged(key, std::move(values));
-    for (const std::u16string& value : entry.values()) merged.AddValue(value);
-    values = merged.TakeValues();
   }
+  SortAndJoin(&added);
+  std::vector<DataEntry> content;
+  content.reserve(held.size() + added.size());
+  std::merge(std::make_move_iterator(held.begin()), std::make_move_iterator(held.end()),
+             std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+             std::back_inserter(content),
+             [](const DataEntry& a, const DataEntry& b) { return a.key() < b.key(); });
   return SaveContent(content);
 }
 
-FileStatus DataStore::SaveContent(const Content& content) {
+FileStatus DataStore::SaveContent(const std::vector<DataEntry>& content) {
   Image image;
   image.begin = 0;
-  for (const auto& [key, values] : content) {
+  for (const DataEntry& entry : content) {
     EntrySpan span;
-    if (!AppendEntryChunk(key, values, &image.bytes, &span)) return result::kWriteFailed;
+    if (!AppendEntryChunk(entry.key(), entry.values(), &image.bytes, &span)) {
+      return result::kWriteFailed;
+    }
     image.entries.push_back(span);
   }
   image.end = image.bytes.size();

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <initializer_list>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -152,10 +151,9 @@ class DataStore {
   // laid out: every entry chunk decoded, in key order, the later of two with
   // one key kept.
   static void MakeCanonical(Image* image);
-  // Writes a file of exactly these entries (keys unique, in key order, values
-  // sorted) and, once it is in place, holds it.
-  using Content = std::map<std::u16string, std::vector<std::u16string>>;
-  FileStatus SaveContent(const Content& content);
+  // Writes a file of exactly these entries (keys unique, in key order) and,
+  // once it is in place, holds it.
+  FileStatus SaveContent(const std::vector<DataEntry>& content);
   // Whether every key held is also in `file`.
   bool HoldsNoKeyBeyond(const Image& file) const;
   const EntrySpan* Lookup(std::u16string_view key) const;

@@ -30,5 +30,9 @@ echo "## Loading the library, by the size of data.zd2"
 build/bin/zelvo_load_bench
 
 echo
+echo "## zelvo import and export, by the number of entries"
+build/bin/zelvo_import_bench
+
+echo
 echo "## ZelvoTool"
 python3 scripts/tool_timing.py "build/libexec/Orvane Systems/Zelvo/ZelvoTool" build/bin/zelvo-x11-helper

@@ -18,6 +18,9 @@
 
 namespace zelvo::verbs {
 
+inline constexpr char kExportFormat[] = "zelvo-export";
+inline constexpr int kExportVersion = 1;
+
 // The fields of a profile that a document holds.
 struct ProfileFields {
   std::optional<std::u16string> first_name;
@@ -52,8 +55,11 @@ struct DocumentError {
   std::string message;
 };
 
-// Reads and checks a whole document: false, with where and why in
-// `*error`, when it is not JSON or not such a document.
+// Reads and checks a whole document in one pass: false, with where and why
+// in `*error`, when it is not JSON or not such a document. The fault told
+// is a fault of the JSON itself, else of "format" (a document of another
+// kind would mislead with any other fault), else a missing "version", else
+// the first fault in the document.
 bool ReadExportDocument(std::string_view text, ExportDocument* document, DocumentError* error);
 
 }  // namespace zelvo::verbs

@@ -5,7 +5,6 @@
 namespace zelvo::verbs {
 namespace {
 
-constexpr char kUtf16Member[] = "utf16le";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
 bool IsWellFormed(std::u16string_view text) {
@@ -26,19 +25,11 @@ int HexValue(char digit) {
   return -1;
 }
 
-std::optional<std::u16string> FromHex(const std::string& hex) {
-  if (hex.size() % 4 != 0) return std::nullopt;
-  std::u16string text;
-  for (size_t i = 0; i < hex.size(); i += 4) {
-    int digits[4];
-    for (int d = 0; d < 4; ++d) {
-      if ((digits[d] = HexValue(hex[i + d])) < 0) return std::nullopt;
-    }
-    // Little-endian: the low byte's two digits come first.
-    text.push_back(
-        static_cast<char16_t>(digits[0] << 4 | digits[1] | digits[2] << 12 | digits[3] << 8));
-  }
-  return text;
+// A text as a store can hold it: no U+0000, which ends a stored text.
+std::optional<std::u16string> Storable(std::u16string text, std::string* problem) {
+  if (text.find(u'\0') == std::u16string::npos) return text;
+  *problem = "a text cannot hold U+0000";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -54,26 +45,28 @@ Json TextToJson(std::u16string_view text) {
   return form;
 }
 
-std::optional<std::u16string> TextFromJson(const Json& value, std::string* problem) {
-  std::optional<std::u16string> text;
-  if (value.is_string()) {
-    text = Utf8ToUtf16(value.get_ref<const std::string&>());
-  } else if (value.is_object() && value.size() == 1 && value.contains(kUtf16Member) &&
-             value[kUtf16Member].is_string()) {
-    text = FromHex(value[kUtf16Member].get_ref<const std::string&>());
-    if (!text) {
-      *problem = "\"utf16le\" must hold four hexadecimal digits for each UTF-16 code unit";
-      return std::nullopt;
+std::optional<std::u16string> TextFromString(std::string_view utf8, std::string* problem) {
+  return Storable(Utf8ToUtf16(utf8), problem);
+}
+
+std::optional<std::u16string> TextFromHex(std::string_view hex, std::string* problem) {
+  std::u16string text;
+  bool digits_sound = hex.size() % 4 == 0;
+  for (size_t i = 0; digits_sound && i < hex.size(); i += 4) {
+    int digits[4] = {};
+    for (int d = 0; d < 4; ++d)
+      digits_sound = digits_sound && (digits[d] = HexValue(hex[i + d])) >= 0;
+    // Little-endian: the low byte's two digits come first.
+    if (digits_sound) {
+      text.push_back(
+          static_cast<char16_t>(digits[0] << 4 | digits[1] | digits[2] << 12 | digits[3] << 8));
     }
-  } else {
-    *problem = "a text must be a string or {\"utf16le\": \"<hexadecimal>\"}";
+  }
+  if (!digits_sound) {
+    *problem = "\"utf16le\" must hold four hexadecimal digits for each UTF-16 code unit";
     return std::nullopt;
   }
-  if (text->find(u'\0') != std::u16string::npos) {
-    *problem = "a text cannot hold U+0000";
-    return std::nullopt;
-  }
-  return text;
+  return Storable(std::move(text), problem);
 }
 
 }  // namespace zelvo::verbs

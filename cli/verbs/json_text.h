@@ -17,8 +17,13 @@ using Json = nlohmann::ordered_json;
 
 Json TextToJson(std::u16string_view text);
 
-// The text that `value` stands for; nullopt with why in `*problem` when it
-// is neither form, or holds U+0000, which no stored text can hold.
-std::optional<std::u16string> TextFromJson(const Json& value, std::string* problem);
+// The member of the object form.
+inline constexpr char kUtf16Member[] = "utf16le";
+
+// The text of a JSON string's UTF-8, and of the object form's hexadecimal;
+// nullopt with why in `*problem` when the hexadecimal is not four digits a
+// code unit, or the text holds U+0000, which no stored text can hold.
+std::optional<std::u16string> TextFromString(std::string_view utf8, std::string* problem);
+std::optional<std::u16string> TextFromHex(std::string_view hex, std::string* problem);
 
 }  // namespace zelvo::verbs

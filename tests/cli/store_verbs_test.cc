@@ -46,10 +46,7 @@ std::vector<DataEntry> TrickyEntries() {
 
 std::vector<std::u16string> TextsOf(const std::string& json) {
   std::vector<std::u16string> texts;
-  for (const Json& value : Json::parse(json)) {
-    std::string problem;
-    texts.push_back(verbs::TextFromJson(value, &problem).value());
-  }
+  for (const Json& value : Json::parse(json)) texts.push_back(testing::TextOf(value).value());
   return texts;
 }
 
@@ -151,11 +148,13 @@ TEST_F(StoreVerbsTest, MergeMakesWhatTheCommandsWouldMake) {
     Run(engine, u"UPDATEUSER", u"firstname=\"Ann\",lastname=\"Lee\",country_id=\"81\"");
   };
   start(engine());
+  platform_.renames = 0;
   const VerbOutcome merged = Verb({"import"}, R"({
     "format": "zelvo-export", "version": 1,
     "profile": {"email": "ann@example.com", "optin": true},
     "data": [{"key": "recent", "values": ["b", "a"]}, {"key": "New", "values": ["n"]}]})");
   ASSERT_EQ(merged.exit_code, 0) << merged.errors;
+  EXPECT_EQ(platform_.renames, 2);  // one save of each store
 
   testing::TempFolder other_base;
   testing::TestPlatform other_platform;

@@ -7,12 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "cli/verbs/json_text.h"
 #include "cli/verbs/verbs.h"
 #include "engine/data_store.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/store_bytes.h"
 
 namespace zelvo::testing {
+
+// The text a JSON value of the verbs' output stands for; nothing when it is
+// neither form.
+inline std::optional<std::u16string> TextOf(const verbs::Json& value) {
+  std::string problem;
+  if (value.is_string()) return verbs::TextFromString(value.get<std::string>(), &problem);
+  if (value.is_object() && value.size() == 1 && value.contains(verbs::kUtf16Member)) {
+    return verbs::TextFromHex(value[verbs::kUtf16Member].get<std::string>(), &problem);
+  }
+  return std::nullopt;
+}
 
 struct VerbOutcome {
   int exit_code = -1;

@@ -4,6 +4,7 @@
 
 #include "cli/verbs/json_text.h"
 #include "cli/verbs/text_line.h"
+#include "tests/cli/verb_fixture.h"
 
 namespace zelvo::verbs {
 namespace {
@@ -28,24 +29,16 @@ TEST(VerbTextsTest, JsonCarriesEveryTextThereAndBack) {
   for (const std::u16string& text :
        {std::u16string(u"plain"), std::u16string(u"\U0001F600\n\t\""),
         std::u16string(u"high \xD800 alone"), std::u16string(u"\xDC00"), std::u16string()}) {
-    const Json form = Json::parse(TextToJson(text).dump());
-    std::string problem;
-    EXPECT_EQ(TextFromJson(form, &problem), text) << form.dump();
+    EXPECT_EQ(testing::TextOf(Json::parse(TextToJson(text).dump())), text);
   }
   EXPECT_EQ(TextToJson(std::u16string(u"a\xD800")).dump(), R"({"utf16le":"610000d8"})");
 
-  const char* refused[] = {"7",
-                           "null",
-                           R"({"utf16le": "00d"})",
-                           R"({"utf16le": "zz00"})",
-                           R"({"utf16le": "6100", "x": 1})",
-                           R"("a\u0000")",
-                           R"({"utf16le": "0000"})"};
-  for (const char* json : refused) {
-    std::string problem;
-    EXPECT_FALSE(TextFromJson(Json::parse(json), &problem)) << json;
-    EXPECT_FALSE(problem.empty());
+  std::string problem;
+  for (const char* hex : {"00d", "zz00", "0000", "6100 "}) {
+    EXPECT_FALSE(TextFromHex(hex, &problem)) << hex;
   }
+  EXPECT_FALSE(TextFromString(std::string("a\0", 2), &problem));
+  EXPECT_EQ(problem, "a text cannot hold U+0000");
 }
 
 }  // namespace

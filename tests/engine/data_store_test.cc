@@ -131,6 +131,41 @@ TEST_F(DataStoreTest, KeysFromFileKeepTheirCase) {
                                            .bytes());
 }
 
+TEST_F(DataStoreTest, ManyEntriesMergeAsAddDataOrReplaceExactly) {
+  using Entries = std::vector<DataEntry>;
+  const auto entry = [](std::u16string key, std::vector<std::u16string> values) {
+    DataEntry made(std::move(key), {});
+    for (const std::u16string& value : values) made.AddValue(value);
+    return made;
+  };
+  const auto texts = [](const Entries& entries) {
+    std::vector<std::u16string> shown;
+    for (const DataEntry& e : entries) {
+      std::u16string line = e.key() + u":";
+      for (const std::u16string& value : e.values()) line += u" " + value;
+      shown.push_back(line);
+    }
+    return shown;
+  };
+  DataFolder folder(&platform_);
+  DataStore store(&platform_, &folder);
+  // Keys as written, unsorted, one of them twice.
+  ASSERT_EQ(store.Apply({entry(u"recent", {u"a"}), entry(u"B", {u"x"}), entry(u"B", {u"w"})}, true),
+            0);
+  EXPECT_EQ(texts(store.Entries()), (std::vector<std::u16string>{u"B: w x", u"recent: a"}));
+  // The case-blind step finds "recent"; "new" and "NEW" make one new entry;
+  // an entry without values makes none.
+  ASSERT_EQ(store.Apply({entry(u"RECENT", {u"b"}), entry(u"new", {u"n"}), entry(u"NEW", {u"m"}),
+                         entry(u"empty", {})},
+                        false),
+            0);
+  const std::vector<std::u16string> merged = {u"B: w x", u"NEW: m n", u"recent: a b"};
+  EXPECT_EQ(texts(store.Entries()), merged);
+  DataStore fresh(&platform_, &folder);
+  ASSERT_EQ(fresh.Load(), 0);
+  EXPECT_EQ(texts(fresh.Entries()), merged);
+}
+
 TEST_F(DataStoreTest, CaseBlindStepTakesTheFirstKeyInOrder) {
   LayOut(FileBytes("ZDF2")
              .Chunk("ZDT2", EntryData(u"aBc", {u"second"}))

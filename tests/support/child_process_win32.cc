@@ -55,6 +55,9 @@ bool ChildWritesTo(HANDLE* ours, HANDLE* childs) {
   return true;
 }
 
+// Ctrl+C on the shared console, taken by this process itself.
+BOOL WINAPI TakeConsoleControl(DWORD) { return TRUE; }
+
 // A console that this process and the children started after shares, on
 // which this process takes Ctrl+C itself (its children do not inherit
 // that), so that a Ctrl+C event asks only them to end.
@@ -62,7 +65,7 @@ void ShareAConsole() {
   static const bool shared = [] {
     ::FreeConsole();
     ::AllocConsole();
-    return ::SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE) != 0;
+    return ::SetConsoleCtrlHandler(TakeConsoleControl, TRUE) != 0;
   }();
   (void)shared;
 }

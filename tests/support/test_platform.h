@@ -54,6 +54,8 @@ class TestPlatform : public PlatformWrapper {
   // Counters.
   std::atomic<int> file_system_calls{0};
   int write_steps = 0;
+  // Files put in place by a rename: saves of store files, copies kept.
+  int renames = 0;
 
   bool CommonAppDataFolder(std::string* folder) override {
     ++file_system_calls;
@@ -95,6 +97,7 @@ class TestPlatform : public PlatformWrapper {
   bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
                   bool replace) override {
     ++file_system_calls;
+    ++renames;
     return !WriteStepFails() && target_->RenameFile(folder, from, to, replace);
   }
   bool SyncFolder(const Folder& folder) override {

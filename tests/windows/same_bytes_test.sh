@@ -2,7 +2,8 @@
 # The Windows build (Zelvo.dll and zelvo.exe under Wine) against the Linux
 # build: the binaries export the two entry points and import system DLLs
 # only; the same commands give the same answers and write the same bytes;
-# each build reads and changes what the other wrote.
+# each build reads and changes what the other wrote, and imports what the
+# other exported to the same bytes.
 #   same_bytes_test.sh LINUX_BUILD WINDOWS_BUILD...
 set -euo pipefail
 linux=$1
@@ -38,7 +39,13 @@ COMMANDS
 # Some commands fail on purpose: the batch status is 1, the answers are compared.
 run_linux() { ZELVO_COMMON_APPDATA=$1 "$linux/bin/zelvo" - <"$2" || true; }
 wine=$(dirname "$0")/../../scripts/wine-run.sh
-run_windows() { ZELVO_COMMON_APPDATA="Z:${1//\//\\}" "$wine" "$3/bin/zelvo.exe" - <"$2" || true; }
+# Runs a Windows program under Wine with the data folder below the folder $1.
+on_windows() {
+  local folder=$1
+  shift
+  ZELVO_COMMON_APPDATA="Z:${folder//\//\\}" "$wine" "$@"
+}
+run_windows() { on_windows "$1" "$3/bin/zelvo.exe" - <"$2" || true; }
 store() { echo "$1/Orvane Systems/Zelvo/$2"; }
 
 # The public header, alone, as C and as C++, for both architectures.
@@ -96,6 +103,24 @@ for windows in "$@"; do
   done
   cmp -s "$(store "$work/$name/linux" data.zd2)" "$(store "$work/$name/windows" data.zd2)" && pass ||
     fail "$name: data.zd2 differs after the crossed changes"
+
+  # Each build exports the same document, and the other build imports it
+  # into an empty folder to the same bytes.
+  ZELVO_COMMON_APPDATA=$work/$name/linux "$linux/bin/zelvo" export >"$work/$name/linux.json"
+  on_windows "$work/$name/windows" "$windows/bin/zelvo.exe" export >"$work/$name/windows.json"
+  cmp -s "$work/$name/linux.json" "$work/$name/windows.json" && pass ||
+    fail "$name: the exports differ: $(diff "$work/$name/linux.json" "$work/$name/windows.json" | head -n 5)"
+  mkdir -p "$work/$name/imported-by-windows" "$work/$name/imported-by-linux"
+  on_windows "$work/$name/imported-by-windows" "$windows/bin/zelvo.exe" import --replace \
+    <"$work/$name/linux.json" && pass || fail "$name: zelvo.exe import"
+  ZELVO_COMMON_APPDATA=$work/$name/imported-by-linux "$linux/bin/zelvo" import --replace \
+    <"$work/$name/windows.json" && pass || fail "$name: zelvo import"
+  for file in data.zd2 user.zu2; do
+    for imported in imported-by-windows imported-by-linux; do
+      cmp -s "$(store "$work/$name/linux" $file)" "$(store "$work/$name/$imported" $file)" && pass ||
+        fail "$name: $file $imported differs from the exported one"
+    done
+  done
 done
 
 echo "windows: $passes passed, $failures failed"
