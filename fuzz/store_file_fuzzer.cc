@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to every reader of store files: the chunk-file read
-// sequence, the user profile and the data store. Nothing may crash, read out
+// sequence, the user profile, the data store and the salvage of a damaged
+// file. Nothing may crash, read out
 // of bounds or allocate without bound, and a failed load leaves nothing.
 // Inputs laid out as chunks are also sealed with a valid checksum, so that the
 // data store reads, changes and rewrites what they hold.
@@ -13,6 +14,7 @@
 #include "engine/chunk_writer.h"
 #include "engine/data_folder.h"
 #include "engine/data_store.h"
+#include "engine/salvage.h"
 #include "engine/user_profile.h"
 #include "fuzz/memory_platform.h"
 
@@ -49,6 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataStore store(&platform, &folder);
     if (store.Load() != 0) Check(store.EntryCount() == 0);
   }
+
+  // What is salvaged and what is lost lie inside the file, in order.
+  const Salvage salvage = SalvageStore(&platform, {data, size});
+  size_t salvaged_until = 0;
+  for (const Salvage::Entry& kept : salvage.entries) {
+    Check(kept.offset >= salvaged_until && kept.offset < size);
+    salvaged_until = kept.offset;
+  }
+  for (const Salvage::Lost& lost : salvage.lost) Check(lost.offset + lost.length <= size);
 
   // Whole files lose their magic and checksum, to be sealed afresh.
   std::span<const uint8_t> chunks(data, size);
