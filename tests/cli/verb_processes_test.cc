@@ -106,7 +106,9 @@ TEST_F(VerbProcessesTest, WatchTellsOfTheChangesOfOthersWithinASecond) {
   };
   for (const auto& step : steps) {
     if (step.change.empty()) {
-      testing::WriteFileBytes(StorePath("data.zd2"), garbage);
+      // Put in place whole, so that the watch never reads it half written.
+      testing::WriteFileBytes(StorePath("garbage"), garbage);
+      std::filesystem::rename(StorePath("garbage"), StorePath("data.zd2"));
     } else {
       ASSERT_EQ(Host(step.change).exit_code, 0) << step.change[0];
     }
