@@ -32,8 +32,12 @@ typedef char16_t zelvo_char16;
 #define ZELVO_TEXT(text) u##text
 #endif
 
-/* The entry points are exported by their plain names; on Windows the caller
- * removes the arguments from the stack (cdecl). */
+/* The entry points are exported by their plain names. On Windows they use
+ * the cdecl convention, in 32-bit processes too: the caller removes the
+ * arguments from the stack. Callers whose default is stdcall must say so:
+ * NSIS System::Call needs "?c" (zelvo.nsh does it), Inno Setup "cdecl", C#
+ * CallingConvention.Cdecl, Delphi "cdecl"; VB6 and 32-bit VBA cannot call
+ * them at all. In 64-bit processes there is one convention. */
 #if defined(_WIN32)
 #if defined(ZELVO_BUILDING_LIBRARY)
 #define ZELVO_EXPORT __declspec(dllexport)
@@ -110,6 +114,14 @@ ZELVO_EXPORT int32_t ZELVO_CALL ZelvoCommandW(const zelvo_char16* command,
  */
 ZELVO_EXPORT int32_t ZELVO_CALL ZelvoCommandA(const char* command, const char* parameters,
                                               char* output);
+
+/* The entry points' types, for hosts that find them at run time (dlsym,
+ * GetProcAddress) and hold the calling convention with them. */
+typedef int32_t(ZELVO_CALL* ZelvoCommandWProc)(const zelvo_char16* command,
+                                               const zelvo_char16* parameters,
+                                               zelvo_char16* output);
+typedef int32_t(ZELVO_CALL* ZelvoCommandAProc)(const char* command, const char* parameters,
+                                               char* output);
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,12 @@
+#include "engine/platform/no_destructor.h"
 #include "engine/platform/posix/posix_platform.h"
 
 namespace zelvo {
 
 Platform* Platform::Default() {
   // Never destroyed: the platform must outlive every static object using it.
-  static Platform* const platform = new PosixPlatform;
-  return platform;
+  static NoDestructor<PosixPlatform> platform;
+  return platform.get();
 }
 
 }  // namespace zelvo

@@ -1,11 +1,12 @@
+#include "engine/platform/no_destructor.h"
 #include "engine/platform/win32/win32_platform.h"
 
 namespace zelvo {
 
 Platform* Platform::Default() {
   // Never destroyed: the platform must outlive every static object using it.
-  static Platform* const platform = new Win32Platform;
-  return platform;
+  static NoDestructor<Win32Platform> platform;
+  return platform.get();
 }
 
 }  // namespace zelvo

@@ -3,10 +3,12 @@
 // reader never blocks a replace; links (reparse points) are never followed;
 // a replace is written through to the disk, so the folder needs no flush of
 // its own.
+// rand_s: declared only when asked for, before any C library header.
+#define _CRT_RAND_S
+#include <stdlib.h>
 #include <windows.h>
 
 #include <chrono>
-#include <random>
 #include <thread>
 
 #include "engine/platform/win32/win32_folder.h"
@@ -134,12 +136,17 @@ class Win32FolderLock final : public FolderLock {
   const ScopedHandle handle_;
 };
 
+// Eight letters and digits from the system's random numbers: no state, so
+// that nothing is kept per thread in a library that is loaded and unloaded
+// again and again.
 std::string RandomSuffix() {
   static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937_64 generator{std::random_device{}() ^ uint64_t{::GetCurrentProcessId()}
-                                                                      << 32};
   std::string suffix(8, ' ');
-  for (char& c : suffix) c = kChars[generator() % (std::size(kChars) - 1)];
+  for (char& c : suffix) {
+    unsigned int value = 0;
+    if (rand_s(&value) != 0) value = ::GetTickCount() ^ ::GetCurrentProcessId() ^ (&c - &suffix[0]);
+    c = kChars[value % (std::size(kChars) - 1)];
+  }
   return suffix;
 }
 

@@ -1,5 +1,7 @@
-// MD5 from the CryptoAPI: the default RSA provider, acquired once per
-// process (it is never released: hashes may live until the process ends).
+// MD5 from the CryptoAPI, over the default RSA provider. The provider is
+// acquired once and counted: each hash holds a reference, and so does the
+// process (or the library, until it is unloaded), so that the provider is
+// released when the last of them goes, in whatever order.
 #include <windows.h>
 // After windows.h.
 #include <wincrypt.h>
@@ -9,20 +11,36 @@
 namespace zelvo {
 namespace {
 
-HCRYPTPROV Provider() {
-  static const HCRYPTPROV provider = [] {
-    HCRYPTPROV handle = 0;
-    return ::CryptAcquireContextA(&handle, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)
-               ? handle
-               : 0;
-  }();
-  return provider;
-}
+class Provider {
+ public:
+  Provider() {
+    if (!::CryptAcquireContextA(&handle_, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {
+      handle_ = 0;
+    }
+  }
+  ~Provider() {
+    if (handle_ != 0) ::CryptReleaseContext(handle_, 0);
+  }
+  Provider(const Provider&) = delete;
+  Provider& operator=(const Provider&) = delete;
+
+  // A new reference to the provider, or 0 when there is none.
+  HCRYPTPROV Reference() const {
+    return handle_ != 0 && ::CryptContextAddRef(handle_, nullptr, 0) ? handle_ : 0;
+  }
+
+ private:
+  HCRYPTPROV handle_ = 0;
+};
 
 class CryptoApiMd5 final : public Md5Hash {
  public:
-  explicit CryptoApiMd5(HCRYPTHASH hash) : hash_(hash) {}
-  ~CryptoApiMd5() override { ::CryptDestroyHash(hash_); }
+  // Takes a reference to the provider of `hash`.
+  CryptoApiMd5(HCRYPTPROV provider, HCRYPTHASH hash) : provider_(provider), hash_(hash) {}
+  ~CryptoApiMd5() override {
+    ::CryptDestroyHash(hash_);
+    ::CryptReleaseContext(provider_, 0);
+  }
 
   bool Update(const uint8_t* data, size_t n) override {
     while (n > 0) {
@@ -42,20 +60,30 @@ class CryptoApiMd5 final : public Md5Hash {
   std::unique_ptr<Md5Hash> Copy() const override {
     HCRYPTHASH copy = 0;
     if (!::CryptDuplicateHash(hash_, nullptr, 0, &copy)) return nullptr;
-    return std::make_unique<CryptoApiMd5>(copy);
+    if (!::CryptContextAddRef(provider_, nullptr, 0)) {
+      ::CryptDestroyHash(copy);
+      return nullptr;
+    }
+    return std::make_unique<CryptoApiMd5>(provider_, copy);
   }
 
  private:
+  const HCRYPTPROV provider_;
   const HCRYPTHASH hash_;
 };
 
 }  // namespace
 
 std::unique_ptr<Md5Hash> Win32Platform::NewMd5() {
-  const HCRYPTPROV provider = Provider();
+  static const Provider provider;
+  const HCRYPTPROV reference = provider.Reference();
   HCRYPTHASH hash = 0;
-  if (provider == 0 || !::CryptCreateHash(provider, CALG_MD5, 0, 0, &hash)) return nullptr;
-  return std::make_unique<CryptoApiMd5>(hash);
+  if (reference == 0) return nullptr;
+  if (!::CryptCreateHash(reference, CALG_MD5, 0, 0, &hash)) {
+    ::CryptReleaseContext(reference, 0);
+    return nullptr;
+  }
+  return std::make_unique<CryptoApiMd5>(reference, hash);
 }
 
 }  // namespace zelvo
