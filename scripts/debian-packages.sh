@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages the Debian way (debian/, debhelper) from a copy
 # of the source tree, and leaves them in build-debian/: libzelvo5,
-# libzelvo-dev, zelvo and zelvo-tool, their -dbgsym packages and the
+# libzelvo-dev, zelvo, zelvo-tool and python3-zelvo, the -dbgsym packages and the
 # .changes file.
 set -euo pipefail
 cd "$(dirname "$0")/.."

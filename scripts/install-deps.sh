@@ -13,6 +13,7 @@ packages=(
   xvfb xauth openbox imagemagick librsvg2-bin valgrind fonts-dejavu-core
   debhelper dpkg-dev lintian xdg-utils desktop-file-utils
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32 wine64 nsis zip unzip
+  mono-mcs mono-runtime
 )
 
 missing=()

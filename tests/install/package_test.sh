@@ -30,7 +30,7 @@ field() { dpkg-deb -f "$(deb "$1")" "$2"; }
 lintian --fail-on error,warning -I -E --pedantic "$packages"/*.changes ||
   fail "lintian finds errors or warnings"
 
-for package in libzelvo5 libzelvo-dev zelvo zelvo-tool libzelvo5-dbgsym zelvo-dbgsym zelvo-tool-dbgsym; do
+for package in libzelvo5 libzelvo-dev zelvo zelvo-tool python3-zelvo libzelvo5-dbgsym zelvo-dbgsym zelvo-tool-dbgsym; do
   deb "$package" >/dev/null || fail "no package $package"
 done
 [ "$(field libzelvo5 Section)" = libs ] || fail "libzelvo5 is not in libs"
@@ -47,21 +47,28 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "Not root: the packages are not installed." >&2
   exit 0
 fi
-if dpkg-query -W libzelvo5 zelvo zelvo-tool libzelvo-dev >/dev/null 2>&1 ||
+if dpkg-query -W libzelvo5 zelvo zelvo-tool libzelvo-dev python3-zelvo >/dev/null 2>&1 ||
   [ -e "/var/lib/Orvane Systems/Zelvo" ]; then
   echo "Zelvo is installed here already: the packages are not installed over it." >&2
   exit 0
 fi
 
 data="/var/lib/Orvane Systems/Zelvo"
-installed=(zelvo-tool zelvo libzelvo-dev libzelvo5)
-dpkg -i "$(deb libzelvo5)" "$(deb libzelvo-dev)" "$(deb zelvo)" "$(deb zelvo-tool)" >"$work/dpkg.log" 2>&1 ||
+installed=(python3-zelvo zelvo-tool zelvo libzelvo-dev libzelvo5)
+dpkg -i "$(deb libzelvo5)" "$(deb libzelvo-dev)" "$(deb zelvo)" "$(deb zelvo-tool)" \
+  "$(deb python3-zelvo)" >"$work/dpkg.log" 2>&1 ||
   fail "the packages did not install: $(cat "$work/dpkg.log")"
 
 # The data folder, made on configure and open to every user.
 [ -f "$data/fixed.zfix" ] || fail "configure made no data folder"
 runuser -u nobody -- zelvo ADDDATA 'datakey="Any user",datastring="nobody"' || fail "nobody cannot use the data folder"
 [ "$(zelvo GETDATA 'datakey="any user"')" = nobody ] || fail "root does not see what nobody stored"
+
+# The Python module, in Debian's Python, finds the library with no path given.
+answer=$(cd "$work" && env -u LD_LIBRARY_PATH -u PYTHONPATH /usr/bin/python3 -c \
+  'import zelvo; print(zelvo.command("GETDATA", "datakey=\"Any user\""))')
+[ "$answer" = "(<Result.OK: 0>, 'nobody')" ] || fail "python3-zelvo answered $answer"
+[ -f /usr/share/doc/libzelvo-dev/examples/Zelvo.cs ] || fail "libzelvo-dev holds no Zelvo.cs"
 
 # A developer's build: pkg-config, find_package, and the dependency that
 # dpkg-shlibdeps computes for what was built.
