@@ -7,7 +7,8 @@
 #   win32     build-win32/      the Windows build for i686 (mingw-w64), tests included
 #   win64     build-win64/      the Windows build for x86_64
 # The Debian packages are built by scripts/debian-packages.sh, the Windows
-# setup program and SDK by scripts/windows-packages.sh.
+# setup program and SDK by scripts/windows-packages.sh. ZELVO_VERSION=x.y.z
+# gives the Windows binaries another version than the project's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,6 @@ case "$kind" in
   *) echo "usage: $0 [plain|sanitize|fuzz|win32|win64]" >&2; exit 2 ;;
 esac
 
-cmake -S . -B "$dir" -G Ninja -DZELVO_WERROR=ON "${flags[@]}" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DZELVO_WERROR=ON -DZELVO_RELEASE_VERSION="${ZELVO_VERSION:-}" \
+  "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

@@ -6,7 +6,8 @@
 # tests; each fuzzer for a short time; the Windows library, programs and tool
 # for 32 and 64 bits, tested under Wine with one prefix and one virtual
 # display; and the Windows setup program and SDK, installed and used in a
-# prefix of their own. Fails when the tests changed the source tree.
+# prefix of their own, and the kit that application installers share. Fails
+# when the tests changed the source tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,9 +62,13 @@ tests/windows/same_bytes_test.sh build build-win32 build-win64
 tests/windows/planted_links_test.sh "${runnable[@]}"
 tests/windows/monitor_echo_test.sh "${runnable[0]}"
 wineserver -k 2>/dev/null || true
-# The setup program and the SDK, installed and used in a prefix of their own.
+# The setup program and the SDK, installed and used in a prefix of their own;
+# then the kit shared by the applications' installers, with an older kit
+# beside the current one (built first, so that the build trees end current).
+ZELVO_VERSION=5.6.0 scripts/windows-packages.sh build-packages-5.6.0
 scripts/windows-packages.sh
 tests/windows/installer_test.sh build-packages
+tests/windows/shared_kit_test.sh build-packages-5.6.0 build-packages
 
 tree_after=$(git status --porcelain --untracked-files=all 2>/dev/null || true)
 if [ "$tree_after" != "$tree_before" ]; then

@@ -1,13 +1,16 @@
 ; The Zelvo setup program. Built by scripts/windows-packages.sh:
 ;   makensis -DVERSION=5.7.0 -DSTAGE=<folder> -DOUTFILE=<setup.exe> zelvo.nsi
 ; STAGE holds x86\ (ZelvoTool.exe, ZelvoTool-DEU.dll, Zelvo.dll, zelvo.exe,
-; zelvo-monitor.exe) and x64\ (Zelvo.dll, zelvo.exe).
+; zelvo-monitor.exe) and x64\ (Zelvo.dll, zelvo.exe): the SDK's redist.
 ;
-; The 32-bit programs go to "<common files>\Orvane Systems\Zelvo\" (on
-; 64-bit Windows the 32-bit common files folder, where the libraries look
-; for the tool), the 64-bit library and host to the 64-bit common files
-; folder. The shared data folder is made by the library itself, open to
-; every user, and is kept by the uninstaller unless asked for.
+; The files are installed as every application installer of the family
+; installs them (zelvo.nsh): the 32-bit programs to "<common files>\Orvane
+; Systems\Zelvo\" (on 64-bit Windows the 32-bit common files folder, where
+; the libraries look for the tool), the 64-bit library and host to the
+; 64-bit common files folder, never over a newer version, with this setup
+; counted as one user of each; the uninstaller removes them when no other
+; program uses them. The shared data folder is made by the library itself,
+; open to every user, and is kept by the uninstaller unless asked for.
 ;
 ; Every user may make folders in the all-users application data folder, so
 ; a company or data folder that is already there may be a junction or link
@@ -21,17 +24,17 @@
 
 Unicode true
 !include "FileFunc.nsh"
-!include "LogicLib.nsh"
-!include "x64.nsh"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelvo"
+!define ZELVO_REDIST "${STAGE}"
+!define ZELVO_APPLICATION_KEY "${UNINSTALL_KEY}"
+!include "zelvo.nsh"
 
-!define COMPANY "Orvane Systems"
-!define PRODUCT "Zelvo"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
-!define CLASS_KEY "Software\Classes\zvm"
+!define COMPANY "${ZELVO_COMPANY}"
+!define PRODUCT "${ZELVO_PRODUCT}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$COMMONFILES32\${COMPANY}\${PRODUCT}"
+InstallDir "${ZELVO_FOLDER32}"
 RequestExecutionLevel admin
 ShowInstDetails show
 ShowUninstDetails show
@@ -51,22 +54,7 @@ UninstPage instfiles
 
 Var RemoveData
 
-!define DATA_FOLDER "$APPDATA\${COMPANY}\${PRODUCT}"
-
-; Sets VAR to 1 when PATH is there and is a reparse point (a junction, a
-; symbolic link, a mount point), else to 0.
-!macro IsReparsePoint PATH VAR
-  System::Call 'kernel32::GetFileAttributesW(w "${PATH}") i .s'
-  Pop ${VAR}
-  ${If} ${VAR} = -1
-    StrCpy ${VAR} 0
-  ${Else}
-    IntOp ${VAR} ${VAR} & 0x400 ; FILE_ATTRIBUTE_REPARSE_POINT
-    ${If} ${VAR} <> 0
-      StrCpy ${VAR} 1
-    ${EndIf}
-  ${EndIf}
-!macroend
+!define DATA_FOLDER "${ZELVO_DATA_FOLDER}"
 
 ; Deletes the files of the data folder whose names match PATTERN, leaving
 ; links alone: on some systems (Wine among them) deleting a link deletes
@@ -74,7 +62,7 @@ Var RemoveData
 !macro DeleteOwnFiles PATTERN
   FindFirst $R0 $R1 "${DATA_FOLDER}\${PATTERN}"
   ${DoWhile} $R1 != ""
-    !insertmacro IsReparsePoint "${DATA_FOLDER}\$R1" $R2
+    !insertmacro ZELVO_IS_REPARSE_POINT "${DATA_FOLDER}\$R1" $R2
     ${If} $R2 = 0
       Delete "${DATA_FOLDER}\$R1"
     ${EndIf}
@@ -91,14 +79,6 @@ Var RemoveData
   !insertmacro DeleteOwnFiles "${NAME}.damaged-*"
 !macroend
 
-; Sets VAR to 1 when the company or the data folder is a reparse point.
-!macro DataFolderIsLinked VAR
-  !insertmacro IsReparsePoint "$APPDATA\${COMPANY}" ${VAR}
-  ${If} ${VAR} = 0
-    !insertmacro IsReparsePoint "${DATA_FOLDER}" ${VAR}
-  ${EndIf}
-!macroend
-
 !macro RequireAdministrator
   UserInfo::GetAccountType
   Pop $0
@@ -112,7 +92,7 @@ Var RemoveData
 Function .onInit
   !insertmacro RequireAdministrator
   SetShellVarContext all
-  !insertmacro DataFolderIsLinked $0
+  !insertmacro ZELVO_DATA_FOLDER_IS_LINKED $0
   ${If} $0 = 1
     MessageBox MB_ICONSTOP|MB_OK "${DATA_FOLDER} is a link to another place (a junction or symbolic link, which any user can make there). ${PRODUCT} is not set up through it: remove it, then run this program again." /SD IDOK
     SetErrorLevel 3
@@ -121,37 +101,9 @@ Function .onInit
 FunctionEnd
 
 Section "Zelvo"
-  SetShellVarContext all
+  !insertmacro ZELVO_INSTALL
   SetOutPath "$INSTDIR"
-  File "${STAGE}\x86\ZelvoTool.exe"
-  File "${STAGE}\x86\ZelvoTool-DEU.dll"
-  File "${STAGE}\x86\Zelvo.dll"
-  File "${STAGE}\x86\zelvo.exe"
-  File "${STAGE}\x86\zelvo-monitor.exe"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  ${If} ${RunningX64}
-    ${DisableX64FSRedirection}
-    SetOutPath "$COMMONFILES64\${COMPANY}\${PRODUCT}"
-    File "${STAGE}\x64\Zelvo.dll"
-    File "${STAGE}\x64\zelvo.exe"
-    ${EnableX64FSRedirection}
-  ${EndIf}
-
-  ; The first command makes the data folder as the library always does:
-  ; open to every user, with its marker.
-  DetailPrint "Making the shared data folder"
-  nsExec::ExecToLog '"$INSTDIR\zelvo.exe" REBUILD'
-  Pop $0
-  ${If} $0 != "0"
-    MessageBox MB_ICONEXCLAMATION|MB_OK "The shared data folder could not be made (result $0)." /SD IDOK
-    SetErrorLevel 2
-  ${EndIf}
-
-  ; zvm: links, for every user.
-  WriteRegStr HKLM "${CLASS_KEY}" "" "URL:Zelvo Protocol"
-  WriteRegStr HKLM "${CLASS_KEY}" "URL Protocol" ""
-  WriteRegStr HKLM "${CLASS_KEY}\Default Icon" "" '"$INSTDIR\ZelvoTool.exe"'
-  WriteRegStr HKLM "${CLASS_KEY}\shell\open\command" "" '"$INSTDIR\ZelvoTool.exe" %1'
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -182,27 +134,11 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
-  SetShellVarContext all
-  Delete "$INSTDIR\ZelvoTool.exe"
-  Delete "$INSTDIR\ZelvoTool-DEU.dll"
-  Delete "$INSTDIR\Zelvo.dll"
-  Delete "$INSTDIR\zelvo.exe"
-  Delete "$INSTDIR\zelvo-monitor.exe"
   Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
-  RMDir "$INSTDIR\.."
-  ${If} ${RunningX64}
-    ${DisableX64FSRedirection}
-    Delete "$COMMONFILES64\${COMPANY}\${PRODUCT}\Zelvo.dll"
-    Delete "$COMMONFILES64\${COMPANY}\${PRODUCT}\zelvo.exe"
-    RMDir "$COMMONFILES64\${COMPANY}\${PRODUCT}"
-    RMDir "$COMMONFILES64\${COMPANY}"
-    ${EnableX64FSRedirection}
-  ${EndIf}
-  DeleteRegKey HKLM "${CLASS_KEY}"
+  !insertmacro ZELVO_UNINSTALL
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ${If} $RemoveData == 1
-    !insertmacro DataFolderIsLinked $0
+    !insertmacro ZELVO_DATA_FOLDER_IS_LINKED $0
     ${If} $0 = 0
       !insertmacro DeleteStoreFile user.zu2
       !insertmacro DeleteStoreFile data.zd2

@@ -158,7 +158,7 @@ for pair in "${architectures[@]}"; do
   "${pair#*:}-w64-mingw32-gcc" -std=c11 -Wall -Wextra -Werror -I"$sdk/include" \
     "$sdk/example/host.c" -L"$sdk/lib/$arch" -lzelvo -o "$work/host-$arch/host.exe" ||
     fail "the example host did not build for $arch"
-  cp "$sdk/bin/$arch/Zelvo.dll" "$work/host-$arch/"
+  cp "$sdk/redist/$arch/Zelvo.dll" "$work/host-$arch/"
   output=$(ZELVO_COMMON_APPDATA='C:\sdk-data' "$run" "$work/host-$arch/host.exe" | tr -d '\r') ||
     fail "the example host for $arch ended with $?"
   [ "$output" = ok ] || fail "the example host for $arch printed '$output'"

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The shared-component kit (zelvo.nsh) as a family of applications uses it,
+# under Wine in a fresh prefix of its own:
+#   shared_kit_test.sh OLDER_PACKAGES_FOLDER CURRENT_PACKAGES_FOLDER
+# Two application installers built from the SDK's example script, one with
+# the older kit and one with the current: whichever comes first, the files
+# are the newer ones and each application counts once; the files stay until
+# the last application leaves, and the data folder stays after it. Our own
+# setup counts as one application too. An installer calls the library 2,000
+# times through ZELVO_COMMAND and goes on intact. Every .exe and .dll of the
+# setup and of the SDK carries the version of its kit. The installers are
+# 32-bit programs: where none runs, only the versions are checked.
+set -euo pipefail
+older=$(cd "$1" && pwd)
+current=$(cd "$2" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+run=$top/scripts/wine-run.sh
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+trap 'WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+version_of() { basename "$(ls "$1"/zelvo-*-setup.exe)" | sed 's/zelvo-\(.*\)-setup.exe/\1/'; }
+older_version=$(version_of "$older")
+current_version=$(version_of "$current")
+
+# Each kit's SDK, unpacked, and its version on every binary.
+for kit in "$older" "$current"; do
+  version=$(version_of "$kit")
+  unzip -q "$kit/zelvo-$version-sdk.zip" -d "$work/$version"
+  sdk=$work/$version/zelvo-$version-sdk
+  mapfile -t binaries < <(find "$sdk" -iname '*.exe' -o -iname '*.dll')
+  python3 "$top/tests/windows/file_version.py" --expect "$version" "$kit/zelvo-$version-setup.exe" \
+    "${binaries[@]}" >/dev/null || fail "a binary of the $version kit has another version or none"
+done
+
+if ! "$run" --runs-32-bit; then
+  echo "This machine runs no 32-bit programs: the installers are not tried." >&2
+  exit $((failures > 0))
+fi
+
+"$run" wineboot -i >/dev/null 2>&1
+wineserver -w
+drive=$WINEPREFIX/drive_c
+programs32="$drive/Program Files (x86)/Common Files/Orvane Systems/Zelvo"
+programs64="$drive/Program Files/Common Files/Orvane Systems/Zelvo"
+windows32='C:\Program Files (x86)\Common Files\Orvane Systems\Zelvo'
+windows64='C:\Program Files\Common Files\Orvane Systems\Zelvo'
+data="$drive/ProgramData/Orvane Systems/Zelvo"
+files32=(ZelvoTool.exe ZelvoTool-DEU.dll Zelvo.dll zelvo.exe zelvo-monitor.exe)
+files64=(Zelvo.dll zelvo.exe)
+
+# Sample applications: Alpha with the older kit, Beta with the current one.
+build_application() {
+  local name=$1 version=$2
+  makensis -V1 -DAPP_NAME="$name" -DOUTFILE="$work/$name-setup.exe" \
+    "$work/$version/zelvo-$version-sdk/example/app-setup.nsi" ||
+    fail "the example script of the $version kit does not compile"
+}
+build_application Alpha "$older_version"
+build_application Beta "$current_version"
+
+install() {
+  "$run" "$1" /S || fail "$(basename "$1") ended with $?"
+  wineserver -w
+}
+uninstall() {
+  "$run" "$drive/Program Files (x86)/$1/uninstall.exe" /S || fail "uninstalling $1 ended with $?"
+  wineserver -w
+}
+# The SharedDLLs count of a file: VIEW (32 or 64) and its Windows path.
+shared_count() {
+  local value
+  value=$("$run" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' "/reg:$1" \
+    2>/dev/null | tr -d '\r' | grep -iF "    $2    REG_DWORD" | sed 's/.*REG_DWORD *//' || true)
+  [ -n "$value" ] && echo $((value)) || echo none
+}
+# Every file of the kit: there with VERSION and counted COUNT times.
+expect_installed() {
+  local version=$1 count=$2 what=$3 file
+  for file in "${files32[@]}"; do
+    [ "$(python3 "$top/tests/windows/file_version.py" "$programs32/$file" 2>/dev/null |
+      sed 's/.*: //')" = "$version.0" ] || fail "$what: $file (x86) is not $version"
+    [ "$(shared_count 32 "$windows32\\$file")" = "$count" ] ||
+      fail "$what: $file (x86) is counted $(shared_count 32 "$windows32\\$file") times, not $count"
+  done
+  for file in "${files64[@]}"; do
+    [ "$(python3 "$top/tests/windows/file_version.py" "$programs64/$file" 2>/dev/null |
+      sed 's/.*: //')" = "$version.0" ] || fail "$what: $file (x64) is not $version"
+    [ "$(shared_count 64 "$windows64\\$file")" = "$count" ] ||
+      fail "$what: $file (x64) is counted $(shared_count 64 "$windows64\\$file") times, not $count"
+  done
+}
+expect_removed() {
+  local what=$1
+  [ ! -e "$programs32" ] || fail "$what: left $(ls "$programs32" | xargs)"
+  [ ! -e "$programs64" ] || fail "$what: left $(ls "$programs64" | xargs)"
+  [ "$(shared_count 32 "$windows32\\Zelvo.dll")" = none ] || fail "$what: a count is left"
+  "$run" reg query 'HKLM\Software\Classes\zvm' >/dev/null 2>&1 && fail "$what: the zvm class is left"
+  [ -f "$data/data.zd2" ] || fail "$what: the data folder's store is gone"
+}
+# What an application stored at its install, read by the installed host.
+expect_answer() {
+  local key=$1 what=$2 answer
+  answer=$("$run" "$programs32/zelvo.exe" GETDATA "datakey=\"$key\"" | tr -d '\r')
+  [ "$answer" = installed ] || fail "$what: zelvo.exe answered '$answer' for $key"
+}
+
+# Older first, then newer: the newer files, two users of each.
+install "$work/Alpha-setup.exe"
+expect_installed "$older_version" 1 "Alpha alone"
+install "$work/Beta-setup.exe"
+expect_installed "$current_version" 2 "Alpha, then Beta"
+# Installed again, an application is not counted again.
+install "$work/Beta-setup.exe"
+expect_installed "$current_version" 2 "Beta installed twice"
+uninstall Alpha
+expect_installed "$current_version" 1 "Beta left"
+expect_answer Beta "Beta left"
+uninstall Beta
+expect_removed "both uninstalled"
+
+# Newer first, then older: never downgraded.
+install "$work/Beta-setup.exe"
+install "$work/Alpha-setup.exe"
+expect_installed "$current_version" 2 "Beta, then Alpha"
+uninstall Beta
+expect_installed "$current_version" 1 "Alpha left"
+expect_answer Alpha "Alpha left"
+
+# An installer's own calls of the library, 2,000 of them, cdecl and
+# unloading the library after each.
+makensis -V1 -DZELVO_REDIST="$work/$current_version/zelvo-$current_version-sdk/redist" \
+  -DZELVO_NSH="$work/$current_version/zelvo-$current_version-sdk/nsis/zelvo.nsh" -DROUNDS=1000 \
+  -DOUTFILE="$work/rounds.exe" "$top/tests/windows/command_rounds.nsi" ||
+  fail "the rounds script does not compile"
+"$run" "$work/rounds.exe" || fail "the rounds installer ended with $?"
+wineserver -w
+[ "$(tr -d '\r' <"$work/rounds.txt" 2>/dev/null)" = \
+  "1000 rounds|ADDDATA 0 []|GETDATA 0 [one, two]|unloaded|sentinel" ] ||
+  fail "the rounds installer wrote '$(cat "$work/rounds.txt" 2>/dev/null)'"
+answer=$("$run" "$programs32/zelvo.exe" GETDATA 'datakey="Rounds"' | tr -d '\r')
+[ "$answer" = "one, two" ] || fail "after the rounds zelvo.exe answered '$answer'"
+
+# Our own setup is one application of the family.
+install "$current/zelvo-$current_version-setup.exe"
+expect_installed "$current_version" 2 "Alpha, then the setup"
+python3 "$top/tests/windows/file_version.py" --expect "$current_version" \
+  "$programs32/uninstall.exe" >/dev/null || fail "the setup's uninstaller has no version"
+"$run" "$programs32/uninstall.exe" /S || fail "the setup's uninstaller ended with $?"
+wineserver -w
+expect_installed "$current_version" 1 "the setup uninstalled"
+expect_answer Alpha "the setup uninstalled"
+uninstall Alpha
+expect_removed "all uninstalled"
+
+if ((failures)); then
+  echo "shared_kit_test: $failures failures" >&2
+  exit 1
+fi
+echo "shared_kit_test: the kit shares the files among the applications"
