@@ -140,6 +140,12 @@ TEST(LoadCyclesTest, TenThousandLoadsKeepNothing) {
   const HDESK desktop =
       ::CreateDesktopW(L"zelvo-load-cycles", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
   ASSERT_TRUE(desktop != nullptr && ::SetThreadDesktop(desktop));
+  // The system libraries that Zelvo.dll and its MD5 provider use stay loaded,
+  // as in every host with a window; else each round would load them again,
+  // which costs Wine more than the round itself.
+  for (const wchar_t* name : {L"user32.dll", L"shell32.dll", L"advapi32.dll", L"rsaenh.dll"}) {
+    ASSERT_NE(::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), nullptr);
+  }
 #endif
   testing::TempFolder data;
   testing::SetVariable("ZELVO_COMMON_APPDATA", data.path());

@@ -13,17 +13,7 @@
 # one), only the SDK's 64-bit part is tried.
 set -euo pipefail
 packages=$(cd "$1" && pwd)
-top=$(cd "$(dirname "$0")/../.." && pwd)
-run=$top/scripts/wine-run.sh
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-trap 'WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/own_prefix.sh"
 expect_file() { [ -f "$1" ] || fail "missing: $1"; }
 expect_gone() { [ ! -e "$1" ] || fail "still there: $1"; }
 # The default value of a registry key, or nothing.
@@ -164,8 +154,4 @@ for pair in "${architectures[@]}"; do
   [ "$output" = ok ] || fail "the example host for $arch printed '$output'"
 done
 
-if ((failures)); then
-  echo "installer_test: $failures failures" >&2
-  exit 1
-fi
-echo "installer_test: the setup program and the SDK work"
+end_of_test "the setup program and the SDK work"

@@ -13,17 +13,7 @@
 set -euo pipefail
 older=$(cd "$1" && pwd)
 current=$(cd "$2" && pwd)
-top=$(cd "$(dirname "$0")/../.." && pwd)
-run=$top/scripts/wine-run.sh
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-trap 'WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/own_prefix.sh"
 version_of() { basename "$(ls "$1"/zelvo-*-setup.exe)" | sed 's/zelvo-\(.*\)-setup.exe/\1/'; }
 older_version=$(version_of "$older")
 current_version=$(version_of "$current")
@@ -40,7 +30,7 @@ done
 
 if ! "$run" --runs-32-bit; then
   echo "This machine runs no 32-bit programs: the installers are not tried." >&2
-  exit $((failures > 0))
+  end_of_test "the versions of both kits hold"
 fi
 
 "$run" wineboot -i >/dev/null 2>&1
@@ -81,18 +71,19 @@ shared_count() {
 }
 # Every file of the kit: there with VERSION and counted COUNT times.
 expect_installed() {
-  local version=$1 count=$2 what=$3 file
-  for file in "${files32[@]}"; do
-    [ "$(python3 "$top/tests/windows/file_version.py" "$programs32/$file" 2>/dev/null |
-      sed 's/.*: //')" = "$version.0" ] || fail "$what: $file (x86) is not $version"
-    [ "$(shared_count 32 "$windows32\\$file")" = "$count" ] ||
-      fail "$what: $file (x86) is counted $(shared_count 32 "$windows32\\$file") times, not $count"
-  done
-  for file in "${files64[@]}"; do
-    [ "$(python3 "$top/tests/windows/file_version.py" "$programs64/$file" 2>/dev/null |
-      sed 's/.*: //')" = "$version.0" ] || fail "$what: $file (x64) is not $version"
-    [ "$(shared_count 64 "$windows64\\$file")" = "$count" ] ||
-      fail "$what: $file (x64) is counted $(shared_count 64 "$windows64\\$file") times, not $count"
+  local version=$1 count=$2 what=$3 arch file folder windows view found files
+  for arch in x86 x64; do
+    if [ "$arch" = x86 ]; then
+      folder=$programs32 windows=$windows32 view=32 files=("${files32[@]}")
+    else
+      folder=$programs64 windows=$windows64 view=64 files=("${files64[@]}")
+    fi
+    for file in "${files[@]}"; do
+      found=$(python3 "$top/tests/windows/file_version.py" "$folder/$file" 2>/dev/null | sed 's/.*: //')
+      [ "$found" = "$version.0" ] || fail "$what: $file ($arch) is ${found:-missing}, not $version"
+      found=$(shared_count "$view" "$windows\\$file")
+      [ "$found" = "$count" ] || fail "$what: $file ($arch) is counted $found times, not $count"
+    done
   done
 }
 expect_removed() {
@@ -158,8 +149,4 @@ expect_answer Alpha "the setup uninstalled"
 uninstall Alpha
 expect_removed "all uninstalled"
 
-if ((failures)); then
-  echo "shared_kit_test: $failures failures" >&2
-  exit 1
-fi
-echo "shared_kit_test: the kit shares the files among the applications"
+end_of_test "the kit shares the files among the applications"
