@@ -27,11 +27,25 @@ volatile LONG slot_count = 0;
 
 using TlsAllocFunction = DWORD(WINAPI*)();
 
+// The system's TlsAlloc. Looking it up takes the loader's lock, so it is
+// looked up only where this thread holds that lock already: when the library
+// is loaded (its entry point and thread-local-storage callbacks). A lookup on
+// the first command instead could wait for a thread that, starting or ending
+// under the loader's lock, waits for the runtime's set-up that called it.
+TlsAllocFunction system_tls_alloc = nullptr;
+
+TlsAllocFunction SystemTlsAlloc() {
+  if (system_tls_alloc == nullptr) {
+    system_tls_alloc = reinterpret_cast<TlsAllocFunction>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "TlsAlloc")));
+  }
+  return system_tls_alloc;
+}
+
 // Called inside the runtime's own once-only set-up: it may not use a static
 // of its own, whose guard would wait on that set-up.
 DWORD WINAPI NotedTlsAlloc() {
-  const auto allocate = reinterpret_cast<TlsAllocFunction>(reinterpret_cast<void (*)()>(
-      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "TlsAlloc")));
+  const TlsAllocFunction allocate = SystemTlsAlloc();
   const DWORD slot = allocate != nullptr ? allocate() : TLS_OUT_OF_INDEXES;
   if (slot != TLS_OUT_OF_INDEXES) {
     const LONG index = ::InterlockedIncrement(&slot_count) - 1;
@@ -69,6 +83,7 @@ TlsAllocFunction noted_tls_alloc_import = NotedTlsAlloc;
 extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 extern "C" BOOL WINAPI ZelvoDllEntry(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) SystemTlsAlloc();
   const BOOL result = DllMainCRTStartup(instance, reason, reserved);
   // At the process's end (reserved not null) everything goes anyway.
   if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {

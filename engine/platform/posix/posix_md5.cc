@@ -35,16 +35,27 @@ class OpenSslMd5 final : public Md5Hash {
   EVP_MD_CTX* const context_;
 };
 
-// Fetched once per process; fetching is far dearer than hashing a store file.
-const EVP_MD* Md5Algorithm() {
-  static EVP_MD* const algorithm = EVP_MD_fetch(nullptr, "MD5", nullptr);
-  return algorithm;
-}
+// Fetched once, as fetching is far dearer than hashing a store file, and
+// given back when the library is unloaded (a hash keeps a reference of its
+// own).
+class Md5Algorithm {
+ public:
+  Md5Algorithm() : algorithm_(EVP_MD_fetch(nullptr, "MD5", nullptr)) {}
+  ~Md5Algorithm() { EVP_MD_free(algorithm_); }
+  Md5Algorithm(const Md5Algorithm&) = delete;
+  Md5Algorithm& operator=(const Md5Algorithm&) = delete;
+
+  const EVP_MD* get() const { return algorithm_; }
+
+ private:
+  EVP_MD* const algorithm_;
+};
 
 }  // namespace
 
 std::unique_ptr<Md5Hash> PosixPlatform::NewMd5() {
-  const EVP_MD* algorithm = Md5Algorithm();
+  static const Md5Algorithm md5;
+  const EVP_MD* algorithm = md5.get();
   if (algorithm == nullptr) return nullptr;
   EVP_MD_CTX* context = EVP_MD_CTX_new();
   if (context == nullptr) return nullptr;
