@@ -106,9 +106,17 @@ TEST_F(VerbProcessesTest, WatchTellsOfTheChangesOfOthersWithinASecond) {
   };
   for (const auto& step : steps) {
     if (step.change.empty()) {
-      // Put in place whole, so that the watch never reads it half written.
+      // Put in place whole, so that the watch never reads it half written;
+      // on Windows, again while the watch is reading the file it replaces,
+      // as the library's saves do.
       testing::WriteFileBytes(StorePath("garbage"), garbage);
-      std::filesystem::rename(StorePath("garbage"), StorePath("data.zd2"));
+      std::error_code error;
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::rename(StorePath("garbage"), StorePath("data.zd2"), error);
+        if (!error) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ASSERT_FALSE(error) << error.message();
     } else {
       ASSERT_EQ(Host(step.change).exit_code, 0) << step.change[0];
     }
