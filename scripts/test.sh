@@ -67,8 +67,11 @@ wineserver -k 2>/dev/null || true
 # beside the current one (built first, so that the build trees end current).
 ZELVO_VERSION=5.6.0 scripts/windows-packages.sh build-packages-5.6.0
 scripts/windows-packages.sh
-tests/windows/installer_test.sh build-packages
+# Each in a prefix of its own, at the same time: both mostly wait for Wine.
+tests/windows/installer_test.sh build-packages &
+installer_test=$!
 tests/windows/shared_kit_test.sh build-packages-5.6.0 build-packages
+wait "$installer_test"
 
 tree_after=$(git status --porcelain --untracked-files=all 2>/dev/null || true)
 if [ "$tree_after" != "$tree_before" ]; then
