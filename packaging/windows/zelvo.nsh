@@ -127,7 +127,6 @@
 ; file when none is left.
 !macro _ZELVO_UNINSTALL_FILE FOLDER VIEW NAME
   SetRegView ${VIEW}
-  ClearErrors
   ReadRegDWORD $R3 HKLM "${ZELVO_SHARED_DLLS}" "${FOLDER}\${NAME}"
   IntOp $R3 $R3 - 1
   ${If} $R3 > 0

@@ -29,24 +29,21 @@ Unicode true
 !define ZELVO_APPLICATION_KEY "${UNINSTALL_KEY}"
 !include "zelvo.nsh"
 
-!define COMPANY "${ZELVO_COMPANY}"
-!define PRODUCT "${ZELVO_PRODUCT}"
-
-Name "${PRODUCT} ${VERSION}"
+Name "${ZELVO_PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "${ZELVO_FOLDER32}"
 RequestExecutionLevel admin
 ShowInstDetails show
 ShowUninstDetails show
-BrandingText "${COMPANY}"
+BrandingText "${ZELVO_COMPANY}"
 
 VIProductVersion "${VERSION}.0"
-VIAddVersionKey "ProductName" "${PRODUCT}"
-VIAddVersionKey "CompanyName" "${COMPANY}"
-VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
+VIAddVersionKey "ProductName" "${ZELVO_PRODUCT}"
+VIAddVersionKey "CompanyName" "${ZELVO_COMPANY}"
+VIAddVersionKey "FileDescription" "${ZELVO_PRODUCT} ${VERSION} Setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "LegalCopyright" "${COMPANY}"
+VIAddVersionKey "LegalCopyright" "${ZELVO_COMPANY}"
 
 Page instfiles
 UninstPage uninstConfirm
@@ -54,17 +51,15 @@ UninstPage instfiles
 
 Var RemoveData
 
-!define DATA_FOLDER "${ZELVO_DATA_FOLDER}"
-
 ; Deletes the files of the data folder whose names match PATTERN, leaving
 ; links alone: on some systems (Wine among them) deleting a link deletes
 ; what it names.
 !macro DeleteOwnFiles PATTERN
-  FindFirst $R0 $R1 "${DATA_FOLDER}\${PATTERN}"
+  FindFirst $R0 $R1 "${ZELVO_DATA_FOLDER}\${PATTERN}"
   ${DoWhile} $R1 != ""
-    !insertmacro ZELVO_IS_REPARSE_POINT "${DATA_FOLDER}\$R1" $R2
+    !insertmacro ZELVO_IS_REPARSE_POINT "${ZELVO_DATA_FOLDER}\$R1" $R2
     ${If} $R2 = 0
-      Delete "${DATA_FOLDER}\$R1"
+      Delete "${ZELVO_DATA_FOLDER}\$R1"
     ${EndIf}
     FindNext $R0 $R1
   ${Loop}
@@ -83,7 +78,7 @@ Var RemoveData
   UserInfo::GetAccountType
   Pop $0
   ${If} $0 != "admin"
-    MessageBox MB_ICONSTOP|MB_OK "${PRODUCT} is set up for every user of this computer, which needs administrator rights. Run this program as an administrator." /SD IDOK
+    MessageBox MB_ICONSTOP|MB_OK "${ZELVO_PRODUCT} is set up for every user of this computer, which needs administrator rights. Run this program as an administrator." /SD IDOK
     SetErrorLevel 740 ; ERROR_ELEVATION_REQUIRED
     Quit
   ${EndIf}
@@ -94,7 +89,7 @@ Function .onInit
   SetShellVarContext all
   !insertmacro ZELVO_DATA_FOLDER_IS_LINKED $0
   ${If} $0 = 1
-    MessageBox MB_ICONSTOP|MB_OK "${DATA_FOLDER} is a link to another place (a junction or symbolic link, which any user can make there). ${PRODUCT} is not set up through it: remove it, then run this program again." /SD IDOK
+    MessageBox MB_ICONSTOP|MB_OK "${ZELVO_DATA_FOLDER} is a link to another place (a junction or symbolic link, which any user can make there). ${ZELVO_PRODUCT} is not set up through it: remove it, then run this program again." /SD IDOK
     SetErrorLevel 3
     Quit
   ${EndIf}
@@ -105,9 +100,9 @@ Section "Zelvo"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${ZELVO_PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${ZELVO_COMPANY}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\ZelvoTool.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
@@ -127,7 +122,7 @@ Function un.onInit
   ${IfNot} ${Errors}
     StrCpy $RemoveData 1
   ${ElseIfNot} ${Silent}
-    MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Remove the shared data folder as well? It holds the user profile and the data of every application that uses ${PRODUCT}; keep it if you will install ${PRODUCT} again." IDNO keep
+    MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Remove the shared data folder as well? It holds the user profile and the data of every application that uses ${ZELVO_PRODUCT}; keep it if you will install ${ZELVO_PRODUCT} again." IDNO keep
     StrCpy $RemoveData 1
     keep:
   ${EndIf}
@@ -144,10 +139,10 @@ Section "Uninstall"
       !insertmacro DeleteStoreFile data.zd2
       !insertmacro DeleteStoreFile fixed.zfix
       !insertmacro DeleteOwnFiles zelvo.lock
-      RMDir "${DATA_FOLDER}"
-      RMDir "$APPDATA\${COMPANY}"
+      RMDir "${ZELVO_DATA_FOLDER}"
+      RMDir "$APPDATA\${ZELVO_COMPANY}"
     ${Else}
-      DetailPrint "${DATA_FOLDER} is a link to another place: nothing is deleted through it."
+      DetailPrint "${ZELVO_DATA_FOLDER} is a link to another place: nothing is deleted through it."
     ${EndIf}
   ${EndIf}
 SectionEnd
