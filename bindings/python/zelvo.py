@@ -53,6 +53,8 @@ class Result(enum.IntEnum):
 
 
 _LIBRARY_NAME = "Zelvo.dll" if sys.platform == "win32" else "libzelvo.so.5"
+# UTF-16 in the machine's byte order, as the library takes it.
+_UTF16 = "utf-16-le" if sys.byteorder == "little" else "utf-16-be"
 _entry = None
 _entry_lock = threading.Lock()
 
@@ -74,8 +76,7 @@ def _command_entry():
 def _utf16(text):
     """text as zero-terminated UTF-16 in the machine's byte order; lone
     surrogates pass as they are."""
-    return text.encode("utf-16-le" if sys.byteorder == "little" else "utf-16-be",
-                       "surrogatepass") + b"\0\0"
+    return text.encode(_UTF16, "surrogatepass") + b"\0\0"
 
 
 def command(word, parameters=""):
@@ -87,8 +88,7 @@ def command(word, parameters=""):
     code = _command_entry()(_utf16(word), _utf16(parameters), output)
     units = list(output)
     length = units.index(0) if 0 in units else OUTPUT_CAPACITY
-    answer = bytes(memoryview(output).cast("B")[: 2 * length]).decode(
-        "utf-16-le" if sys.byteorder == "little" else "utf-16-be", "surrogatepass")
+    answer = bytes(memoryview(output).cast("B")[: 2 * length]).decode(_UTF16, "surrogatepass")
     try:
         return Result(code), answer
     except ValueError:
