@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
-#include <stdexcept>
 
 #include "engine/coding.h"
 #include "engine/result_code.h"
+#include "engine/whole_file.h"
 
 namespace zelvo {
 
@@ -22,34 +20,18 @@ FileStatus ChunkReader::Open(const Folder* folder, std::string_view name, ChunkT
 }
 
 FileStatus ChunkReader::ReadWholeFile(const Folder* folder, std::string_view name, ChunkTag magic) {
-  FileError error = FileError::kUnavailable;
-  std::unique_ptr<ReadableFile> file;
-  if (folder != nullptr) file = platform_->OpenForReading(*folder, name, &error);
-  if (!file) {
+  const FileError error = folder != nullptr
+                              ? zelvo::ReadWholeFile(platform_, *folder, name, &bytes_, &stamp_)
+                              : FileError::kUnavailable;
+  if (error != FileError::kNone) {
     open_error_ = error;
-    unreadable_ = error == FileError::kUnavailable;
-    return result::kOpenFailed;
+    // Missing, or no regular file: nothing is there to read. Otherwise the
+    // file is there but could not be had, which says nothing of its content.
+    unreadable_ = error != FileError::kMissing && error != FileError::kNotAFile;
+    return error == FileError::kTooLarge     ? result::kOutOfMemory
+           : error == FileError::kReadFailed ? result::kReadFailed
+                                             : result::kOpenFailed;
   }
-  stamp_ = file->Stamp();
-  // From here on nothing that fails says anything of the file's content.
-  unreadable_ = true;
-  try {
-    bytes_.resize(static_cast<size_t>(stamp_.size));
-  } catch (const std::bad_alloc&) {
-    return result::kOutOfMemory;
-  } catch (const std::length_error&) {
-    return result::kOutOfMemory;
-  }
-  size_t filled = 0;
-  while (filled < bytes_.size()) {
-    size_t got = 0;
-    if (!file->Read(bytes_.data() + filled, bytes_.size() - filled, &got)) {
-      return result::kReadFailed;
-    }
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes_.resize(filled);
   unreadable_ = false;
   reading_ = true;
   chunk_offset_ = kMagicSize;

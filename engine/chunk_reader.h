@@ -1,5 +1,5 @@
-// Reading one store file: the whole file is read into memory when it is
-// opened, its chunks are handed out in file order as views into it, and the
+// Reading one store file: the whole file (within kMaxStoreFileSize) is read
+// into memory when it is opened, its chunks are handed out in file order as views into it, and the
 // checksum is verified at the end.
 #pragma once
 
@@ -45,8 +45,9 @@ class ChunkReader {
 
   // Whether the last Open failed, or the file could not be read whole, for a
   // reason other than what the file holds: access refused, an I/O error,
-  // memory. A missing file, or one that is no regular file, is not
-  // unreadable.
+  // memory, a second name, a size past kMaxStoreFileSize (then the status is
+  // 24, out of memory). A missing file, or one that is no regular file, is
+  // not unreadable.
   bool unreadable() const { return unreadable_; }
   // Why the last Open could not open the file, when it could not.
   FileError open_error() const { return open_error_; }

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <optional>
 #include <utility>
 
-#include "engine/chunk_writer.h"
 #include "engine/result_code.h"
 
 namespace zelvo {
 namespace {
+
+// How far a copy's time may lie ahead of the clock: another machine's clock
+// on a shared disk, a clock set back a little.
+constexpr auto kClockSlack = std::chrono::minutes(1);
 
 // A name for a new copy: the time, and when a copy of that second is there
 // already, a number after it.
@@ -25,24 +27,41 @@ std::string FreeCopyName(Platform* platform, const Folder& folder, std::string_v
   return name;
 }
 
-}  // namespace
-
-bool ReadWholeFile(Platform* platform, const Folder& folder, std::string_view name,
-                   std::vector<uint8_t>* bytes) {
-  FileError error;
-  const std::unique_ptr<ReadableFile> file = platform->OpenForReading(folder, name, &error);
-  if (!file) return false;
-  bytes->resize(static_cast<size_t>(file->Stamp().size));
-  size_t filled = 0;
-  while (filled < bytes->size()) {
-    size_t got = 0;
-    if (!file->Read(bytes->data() + filled, bytes->size() - filled, &got)) return false;
-    if (got == 0) break;
-    filled += got;
+// The digits of `text` as a number; none when it holds anything else.
+std::optional<unsigned> Digits(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  unsigned value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
   }
-  bytes->resize(filled);
-  return true;
+  return value;
 }
+
+// The time and the number of a copy's name after the store's prefix
+// ("YYYYMMDDTHHMMSSZ" and, for a later copy of the same second, "-N");
+// none when it is not a real time so written.
+std::optional<std::pair<std::chrono::sys_seconds, unsigned>> CopyTime(std::string_view rest) {
+  constexpr size_t kStampSize = 16;
+  if (rest.size() < kStampSize || rest[8] != 'T' || rest[15] != 'Z') return std::nullopt;
+  const auto year = Digits(rest.substr(0, 4)), month = Digits(rest.substr(4, 2)),
+             day = Digits(rest.substr(6, 2)), hours = Digits(rest.substr(9, 2)),
+             minutes = Digits(rest.substr(11, 2)), seconds = Digits(rest.substr(13, 2));
+  std::optional<unsigned> number = 1;
+  if (rest.size() > kStampSize) {
+    number = rest[kStampSize] == '-' ? Digits(rest.substr(kStampSize + 1)) : std::nullopt;
+  }
+  if (!year || !month || !day || !hours || !minutes || !seconds || !number) return std::nullopt;
+  using namespace std::chrono;
+  const year_month_day date{std::chrono::year(static_cast<int>(*year)), std::chrono::month(*month),
+                            std::chrono::day(*day)};
+  if (!date.ok() || *hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
+  const sys_seconds time = sys_days(date) + std::chrono::hours(*hours) +
+                           std::chrono::minutes(*minutes) + std::chrono::seconds(*seconds);
+  return std::make_pair(time, *number);
+}
+
+}  // namespace
 
 std::string UtcStamp(std::chrono::system_clock::time_point time) {
   using namespace std::chrono;
@@ -58,53 +77,51 @@ std::string UtcStamp(std::chrono::system_clock::time_point time) {
   return text;
 }
 
-FileStatus KeepDamagedCopy(Platform* platform, const Folder& folder, std::string_view store_name) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(platform, folder, store_name, &bytes)) return result::kReadFailed;
-  // Written beside the store as a save is, so that a killed writer's part
-  // goes with the other leftovers; then given its name, never over another.
-  std::string temporary;
-  std::unique_ptr<WritableFile> file =
-      platform->CreateUniqueFile(folder, std::string(store_name) + kTemporaryInfix, &temporary);
-  if (!file) return result::kOpenFailed;
-  bool written = file->Append(bytes.data(), bytes.size()) && file->Sync();
-  written = file->Close() && written;
-  file.reset();
-  if (!written ||
-      !platform->RenameFile(folder, temporary, FreeCopyName(platform, folder, store_name), false)) {
-    platform->RemoveFile(folder, temporary);
-    return result::kWriteFailed;
-  }
-  if (!platform->SyncFolder(folder)) return result::kWriteFailed;
+FileStatus SetDamagedFileAside(Platform* platform, const Folder& folder,
+                               std::string_view store_name, std::string* copy_name) {
+  *copy_name = FreeCopyName(platform, folder, store_name);
+  // A new name for the file itself, never over another: nothing is copied,
+  // so nothing is read of a file whose size and content others chose.
+  if (!platform->RenameFile(folder, store_name, *copy_name, false)) return result::kWriteFailed;
+  return platform->SyncFolder(folder) ? 0 : result::kWriteFailed;
+}
+
+void PutDamagedFileBack(Platform* platform, const Folder& folder, std::string_view copy_name,
+                        std::string_view store_name) {
+  if (platform->RenameFile(folder, copy_name, store_name, false)) platform->SyncFolder(folder);
+}
+
+void RemoveOldDamagedCopies(Platform* platform, const Folder& folder, std::string_view store_name) {
   const std::vector<std::string> copies = DamagedCopies(platform, folder, store_name);
   for (size_t i = 0; i + kDamagedCopiesKept < copies.size(); ++i) {
     platform->RemoveFile(folder, copies[i]);
   }
-  return 0;
 }
 
 std::vector<std::string> DamagedCopies(Platform* platform, const Folder& folder,
-                                       std::string_view store_name) {
+                                       std::string_view store_name,
+                                       std::vector<std::string>* foreign) {
   std::vector<std::string> names;
-  std::vector<std::string> copies;
-  if (!platform->ListFiles(folder, &names)) return copies;
+  std::vector<std::pair<std::pair<std::chrono::sys_seconds, unsigned>, std::string>> copies;
+  if (!platform->ListFiles(folder, &names)) return {};
   const std::string prefix = std::string(store_name) + kDamagedInfix;
+  const auto latest = platform->CurrentTime() + kClockSlack;
   for (std::string& name : names) {
-    if (name.starts_with(prefix)) copies.push_back(std::move(name));
+    if (!name.starts_with(prefix)) continue;
+    const auto time = CopyTime(std::string_view(name).substr(prefix.size()));
+    if (time && time->first <= latest) {
+      copies.emplace_back(*time, std::move(name));
+    } else if (foreign != nullptr) {
+      foreign->push_back(std::move(name));
+    }
   }
-  // The time in the name orders them; a number after it, a later copy of
-  // the same second.
-  const auto order = [&prefix](const std::string& name) {
-    const std::string_view rest = std::string_view(name).substr(prefix.size());
-    const size_t dash = rest.find('-');
-    const long number = dash == std::string_view::npos
-                            ? 1
-                            : std::strtol(std::string(rest.substr(dash + 1)).c_str(), nullptr, 10);
-    return std::make_pair(rest.substr(0, dash), number);
-  };
-  std::sort(copies.begin(), copies.end(),
-            [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
-  return copies;
+  // The time orders them; a number after it, a later copy of the same
+  // second.
+  std::sort(copies.begin(), copies.end());
+  std::vector<std::string> ordered;
+  for (auto& copy : copies) ordered.push_back(std::move(copy.second));
+  if (foreign != nullptr) std::sort(foreign->begin(), foreign->end());
+  return ordered;
 }
 
 }  // namespace zelvo

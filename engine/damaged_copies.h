@@ -1,9 +1,13 @@
 // Damaged store files kept aside. A store file that cannot be read as a
-// store (wrong magic, cut short, a length past its end, a bad checksum) is
-// read as empty and replaced by the next change, but never destroyed: before
-// the change replaces it, a copy of its bytes is kept in the data folder as
-// "<name>.damaged-<UTC time as YYYYMMDDTHHMMSSZ>", for `zelvo check` and
-// `zelvo recover`. The three newest copies of each store stay.
+// store (wrong magic, cut short, a length past its end, a bad checksum), or
+// that holds chunks of tags the store does not know, is read as well as it
+// can be and replaced by the next change, but never destroyed: before the
+// change replaces it, it is set aside under the name
+// "<name>.damaged-<UTC time as YYYYMMDDTHHMMSSZ>" for `zelvo check` and
+// `zelvo recover`. Setting aside renames the file, so it writes nothing and
+// reads nothing, whatever its size. The three newest copies of each store
+// stay; only copies stamped with a real time, not later than now, take part
+// in that count, so that names others plant can never push a real copy out.
 #pragma once
 
 #include <chrono>
@@ -20,20 +24,28 @@ namespace zelvo {
 inline constexpr char kDamagedInfix[] = ".damaged-";
 inline constexpr size_t kDamagedCopiesKept = 3;
 
-// Keeps the store file `store_name` of `folder` aside as a new copy, open
-// to every user and durable before this returns, then removes all but the
-// newest copies. Runs under the folder's lock. 0, or the status of what
-// failed (the store file must then not be replaced).
-FileStatus KeepDamagedCopy(Platform* platform, const Folder& folder, std::string_view store_name);
+// Gives the store file `store_name` of `folder` the name of a new kept copy,
+// durably, and stores that name in `*copy_name`. Runs under the folder's
+// lock. 0, or the status of what failed (the store file must then not be
+// replaced).
+FileStatus SetDamagedFileAside(Platform* platform, const Folder& folder,
+                               std::string_view store_name, std::string* copy_name);
 
-// The names of the kept copies of a store, oldest first.
+// Gives a copy that SetDamagedFileAside made back its store's name, when the
+// change that set it aside could not replace the store file after all (and
+// no other file took that name meanwhile).
+void PutDamagedFileBack(Platform* platform, const Folder& folder, std::string_view copy_name,
+                        std::string_view store_name);
+
+// Removes all but the newest kDamagedCopiesKept copies of a store.
+void RemoveOldDamagedCopies(Platform* platform, const Folder& folder, std::string_view store_name);
+
+// The kept copies of a store, oldest first: those named with a real UTC
+// time not later than `now` and a minute. The others named like a copy go
+// to `*foreign` when it is given.
 std::vector<std::string> DamagedCopies(Platform* platform, const Folder& folder,
-                                       std::string_view store_name);
-
-// The bytes of the regular file `name` in `folder` (a store file or a kept
-// copy), whole; false when they cannot be read.
-bool ReadWholeFile(Platform* platform, const Folder& folder, std::string_view name,
-                   std::vector<uint8_t>* bytes);
+                                       std::string_view store_name,
+                                       std::vector<std::string>* foreign = nullptr);
 
 // "YYYYMMDDTHHMMSSZ" of a time, in UTC.
 std::string UtcStamp(std::chrono::system_clock::time_point time);

@@ -43,12 +43,18 @@ std::unique_ptr<Folder> DataFolder::Reach(const std::string& base) {
   const std::unique_ptr<Folder> company =
       platform_->OpenSubfolder(*base_folder, kCompanyName.narrow, true, &created, &error);
   if (!company) return nullptr;
+  // A store moved elsewhere through a link keeps the access its mover gave
+  // it: nothing is granted on a folder reached so.
+  const bool moved = company->reached_through_link();
   // No user may swap another's entries in the company folder, the data
   // folder among them.
-  if (created) platform_->GrantEveryoneAccessToFolder(*company, FolderSharing::kOwnEntries);
+  if (created && !moved) {
+    platform_->GrantEveryoneAccessToFolder(*company, FolderSharing::kOwnEntries);
+  }
   std::unique_ptr<Folder> folder =
       platform_->OpenSubfolder(*company, kProductName.narrow, true, &created, &error);
   if (!folder) return nullptr;
+  if (folder->reached_through_link()) return folder;
   // A new company folder hands its inheritable entry down, but only where
   // the file system keeps access lists: the folder is opened explicitly.
   if (created) platform_->GrantEveryoneAccessToFolder(*folder, FolderSharing::kEveryEntry);

@@ -63,7 +63,7 @@ FileStatus DataStore::ReadFile(Image* image, StoreFileRead* read) {
   read->digest_states = &image->digest_states;
   read->digest_state_interval = digest_state_interval_;
   const FileStatus status = ReadStoreFile(
-      platform_, folder_->Get(), kDataStoreFileName, kDataStoreMagic,
+      platform_, folder_->Get(), kDataStoreFileName, kDataStoreMagic, {kEntryTag},
       [&](const Chunk& chunk) {
         // Chunks refer to the file's bytes, which become the image's: the
         // first chunk follows the magic, and the others lie as far from it.
@@ -128,7 +128,7 @@ void DataStore::MakeCanonical(Image* image) {
 void DataStore::NoteRead(FileStatus status, const StoreFileRead& read) {
   unreadable_ = read.unreadable ? status : 0;
   if (read.unreadable) return;  // nothing is known of the file
-  damaged_ = IsDamage(status, read);
+  damaged_ = MustKeepAside(status, read);
   known_.reset();
   if (status == 0 && read.tail) known_ = KnownFile{read.stamp, *read.tail};
 }
@@ -227,14 +227,31 @@ FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> 
                                 bool* replaced) {
   *replaced = false;
   const Folder* folder = folder_->Get();
-  // A damaged file is somebody's data: it is kept aside before it goes.
+  // A damaged file is somebody's data: it is set aside before it goes, and
+  // given its name back when no new file takes its place.
+  std::string copy;
   if (damaged_ && folder != nullptr) {
-    if (const FileStatus kept = KeepDamagedCopy(platform_, *folder, kDataStoreFileName);
+    if (const FileStatus kept = SetDamagedFileAside(platform_, *folder, kDataStoreFileName, &copy);
         kept != 0) {
       return kept;
     }
-    damaged_ = false;
   }
+  const FileStatus status = WriteChunks(folder, pieces, unchanged_until, states, replaced);
+  if (!copy.empty()) {
+    if (*replaced) {
+      damaged_ = false;
+      RemoveOldDamagedCopies(platform_, *folder, kDataStoreFileName);
+    } else {
+      PutDamagedFileBack(platform_, *folder, copy, kDataStoreFileName);
+    }
+  }
+  return status;
+}
+
+FileStatus DataStore::WriteChunks(const Folder* folder,
+                                  std::initializer_list<std::span<const uint8_t>> pieces,
+                                  size_t unchanged_until, std::vector<DigestState>* states,
+                                  bool* replaced) {
   ChunkWriter file(platform_);
   FileStatus status = file.Open(folder, kDataStoreFileName, kDataStoreMagic);
   if (status != 0) return status;

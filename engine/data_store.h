@@ -147,6 +147,10 @@ class DataStore {
   // digest states.
   FileStatus WriteFile(std::initializer_list<std::span<const uint8_t>> pieces,
                        size_t unchanged_until, std::vector<DigestState>* states, bool* replaced);
+  // WriteFile's writing, once a file to keep is set aside.
+  FileStatus WriteChunks(const Folder* folder,
+                         std::initializer_list<std::span<const uint8_t>> pieces,
+                         size_t unchanged_until, std::vector<DigestState>* states, bool* replaced);
   // Rebuilds `*image` from its own bytes, read from a file that other writers
   // laid out: every entry chunk decoded, in key order, the later of two with
   // one key kept.
@@ -200,8 +204,8 @@ class DataStore {
     std::array<uint8_t, kDigestSize> tail;
   };
   std::optional<KnownFile> known_;
-  // The file, as last read, is damaged: the next change keeps it aside
-  // before replacing it.
+  // The file, as last read, is damaged or holds chunks of unknown tags: the
+  // next change keeps it aside before replacing it.
   bool damaged_ = false;
   // The status of the last read when the file was there but could not be
   // read; 0 otherwise.

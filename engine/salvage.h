@@ -1,9 +1,12 @@
 // Salvaging what a damaged store file still holds. The file's chunks are
 // walked one frame at a time; where a frame is broken, the walk searches
-// forward for the next plausible frame (a tag the store knows, a length that
-// fits, data that decodes to the last byte), so that one damaged chunk does
-// not lose the chunks after it. Unless the file's checksum still holds for
-// what was salvaged, nothing salvaged can be verified.
+// forward for the next plausible frame (a tag the store knows or one a byte
+// off, a length that fits, data that decodes to the last byte), so that one
+// damaged chunk does not lose the chunks after it. The search looks only
+// where such a tag begins, and all decoding together is bounded by a
+// multiple of the file's size, so a crafted file costs time linear in its
+// size. Unless the file's checksum still holds for what was salvaged,
+// nothing salvaged can be verified.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +34,8 @@ struct Salvage {
   struct Entry {
     size_t offset;
     DataEntry entry;
+    // Its chunk's tag differed from the entry tag in one byte.
+    bool tag_repaired = false;
   };
   std::vector<Entry> entries;
 
@@ -47,6 +52,12 @@ struct Salvage {
     std::optional<std::u16string> key;
   };
   std::vector<Lost> lost;
+
+  // Chunks taken whose tag differed from a known one in one byte.
+  size_t repaired_tags = 0;
+  // The decoding work allowed for the file ran out: candidates found after
+  // that were not tried, and count as lost.
+  bool work_bounded = false;
 };
 
 // Salvages the bytes of a store file. The platform gives the checksum's

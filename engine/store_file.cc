@@ -1,5 +1,6 @@
 #include "engine/store_file.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/result_code.h"
@@ -7,12 +8,14 @@
 namespace zelvo {
 
 FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
-                         ChunkTag magic, const ChunkDecoder& decode, StoreFileRead* read) {
+                         ChunkTag magic, std::initializer_list<ChunkTag> known_tags,
+                         const ChunkDecoder& decode, StoreFileRead* read) {
   ChunkReader file(platform);
   FileStatus status = file.Open(folder, name, magic);
   read->unreadable = file.unreadable();
   read->open_error = file.open_error();
   read->fault_offset = 0;
+  read->unknown_tags.clear();
   if (status != 0) return status;
   if (read->digest_states != nullptr) {
     file.KeepDigestStates(read->digest_state_interval, read->digest_states);
@@ -20,6 +23,10 @@ FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_v
   read->stamp = file.stamp();
   Chunk chunk;
   while ((status = file.ReadChunk(&chunk)) == 0) {
+    if (chunk.tag() != kChecksumTag &&
+        std::find(known_tags.begin(), known_tags.end(), chunk.tag()) == known_tags.end()) {
+      read->unknown_tags.push_back(chunk.tag());
+    }
     if (!decode(chunk)) {
       read->fault_offset = file.chunk_offset();
       return result::kBadChecksum;
@@ -36,6 +43,10 @@ FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_v
 bool IsDamage(FileStatus status, const StoreFileRead& read) {
   return !read.unreadable && (status == result::kReadFailed || status == result::kBadData ||
                               status == result::kBadChecksum);
+}
+
+bool MustKeepAside(FileStatus status, const StoreFileRead& read) {
+  return IsDamage(status, read) || (status == 0 && !read.unknown_tags.empty());
 }
 
 FileStatus PrepareChunk(Chunk* chunk, ChunkTag tag, size_t length) {

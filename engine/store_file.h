@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct StoreFileRead {
   // For a damaged file, the offset of its first fault: 0 for the magic,
   // else the start of the chunk found damaged.
   size_t fault_offset = 0;
+  // The tags of the chunks the store does not know, in file order. The
+  // checksum does not cover tags: one changed byte in a tag turns an entry
+  // into such a chunk, which the store skips.
+  std::vector<ChunkTag> unknown_tags;
   // When given: after a read that succeeded, the file's bytes (the chunks
   // handed to the decoder refer into them).
   std::vector<uint8_t>* bytes = nullptr;
@@ -42,17 +47,23 @@ struct StoreFileRead {
 };
 
 // Opens the file `name` in `folder` (null: a folder that cannot be used, as
-// for a file that cannot be read), hands every chunk to `decode` and
-// verifies the checksum. Returns 0, the file status that ended the read, or
-// 25 (bad checksum) for a chunk that `decode` found damaged; on any non-zero
-// result the caller must discard what it decoded. Fills `*read`.
+// for a file that cannot be read), hands every chunk to `decode`, notes the
+// tags not among `known_tags` (nor the checksum's) and verifies the checksum. Returns 0, the file
+// status that ended the read, or 25 (bad checksum) for a chunk that `decode` found damaged; on any
+// non-zero result the caller must discard what it decoded. Fills `*read`.
 FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
-                         ChunkTag magic, const ChunkDecoder& decode, StoreFileRead* read);
+                         ChunkTag magic, std::initializer_list<ChunkTag> known_tags,
+                         const ChunkDecoder& decode, StoreFileRead* read);
 
 // Whether a read's status says that the file's content is damaged (wrong
 // magic, cut short, a length past the end, a bad checksum), as opposed to
 // missing or unreadable.
 bool IsDamage(FileStatus status, const StoreFileRead& read);
+
+// Whether a change must keep the file as read aside before it replaces it:
+// the file is damaged, or holds chunks the store does not know and would
+// drop.
+bool MustKeepAside(FileStatus status, const StoreFileRead& read);
 
 // Fills `chunk` with `tag` and `length` bytes for the caller to encode into:
 // 0, 19 (write failed) for a length beyond the 32-bit field, or 24 (out of

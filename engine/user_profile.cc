@@ -35,6 +35,7 @@ FileStatus UserProfile::Load(Platform* platform, const Folder* folder, StoreFile
   StoreFileRead outcome;
   const FileStatus status = ReadStoreFile(
       platform, folder, kUserProfileFileName, kUserProfileMagic,
+      {kProfileDetailsTag, kProfileMemberTag},
       [this](const Chunk& chunk) {
         // Chunks may come in any order; a later one overwrites an earlier one.
         return DecodeProfileChunk(chunk.tag(), chunk.bytes(), this);
@@ -81,14 +82,23 @@ FileStatus ChangeUserProfile(Platform* platform, DataFolder* folder,
   const FileStatus loaded = profile.Load(platform, opened, &read);
   if (read.unreadable) return loaded;
   change(&profile);
-  // A damaged file is somebody's data: it is kept aside before it goes.
-  if (IsDamage(loaded, read)) {
-    if (const FileStatus kept = KeepDamagedCopy(platform, *opened, kUserProfileFileName);
+  // A damaged file is somebody's data: it is set aside before it goes, and
+  // given its name back when no new file takes its place.
+  std::string copy;
+  if (MustKeepAside(loaded, read)) {
+    if (const FileStatus kept = SetDamagedFileAside(platform, *opened, kUserProfileFileName, &copy);
         kept != 0) {
       return kept;
     }
   }
-  return profile.Save(platform, opened);
+  const FileStatus saved = profile.Save(platform, opened);
+  if (copy.empty()) return saved;
+  if (saved != 0) {
+    PutDamagedFileBack(platform, *opened, copy, kUserProfileFileName);
+  } else {
+    RemoveOldDamagedCopies(platform, *opened, kUserProfileFileName);
+  }
+  return saved;
 }
 
 FileStatus DeleteUserProfile(Platform* platform, DataFolder* folder) {
@@ -98,8 +108,14 @@ FileStatus DeleteUserProfile(Platform* platform, DataFolder* folder) {
   UserProfile profile;
   StoreFileRead read;
   const FileStatus loaded = profile.Load(platform, &opened, &read);
-  if (IsDamage(loaded, read) && KeepDamagedCopy(platform, opened, kUserProfileFileName) != 0) {
-    return result::kUnknownError;
+  // A damaged profile goes by being set aside.
+  if (MustKeepAside(loaded, read)) {
+    std::string copy;
+    if (SetDamagedFileAside(platform, opened, kUserProfileFileName, &copy) != 0) {
+      return result::kUnknownError;
+    }
+    RemoveOldDamagedCopies(platform, opened, kUserProfileFileName);
+    return result::kSuccess;
   }
   return platform->RemoveFile(opened, kUserProfileFileName) ? result::kSuccess
                                                             : result::kUnknownError;

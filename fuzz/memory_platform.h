@@ -96,7 +96,9 @@ class MemoryPlatform final : public Platform {
   }
   bool FolderRemoved(const Folder&) override { return false; }
   std::unique_ptr<FolderLock> LockFolder(const Folder&, int) override { return nullptr; }
-  std::unique_ptr<FolderWatch> WatchFolder(const Folder&) override { return nullptr; }
+  std::unique_ptr<FolderWatch> WatchFolder(const Folder&, std::vector<std::string>) override {
+    return nullptr;
+  }
   void GrantEveryoneAccessToFolder(const Folder&, FolderSharing) override {}
   void GrantEveryoneAccessToFile(const Folder&, std::string_view) override {}
   bool CommonAppDataFolder(std::string*) override { return false; }

@@ -2,6 +2,7 @@
 // kept aside.
 #include "cli/verbs/json_output.h"
 #include "cli/verbs/store_reads.h"
+#include "cli/verbs/text_line.h"
 #include "cli/verbs/verb_runs.h"
 #include "engine/damaged_copies.h"
 #include "engine/result_code.h"
@@ -28,6 +29,7 @@ Json StateJson(const FileCheck& check) {
   Json state = Json::object();
   state["state"] = check.state.Name();
   if (check.entries) state["entries"] = *check.entries;
+  if (!check.state.unknown_tags.empty()) state["unknown_tags"] = check.state.UnknownTags();
   if (check.state.kind == StoreState::Kind::kDamaged) {
     state["code"] = check.state.status;
     state["text"] = ResultText(check.state.status);
@@ -53,35 +55,61 @@ int RunCheck(const VerbArguments& arguments, VerbContext& context) {
   checks.push_back({kUserProfileFileName, reader.LoadProfile(&profile), std::nullopt});
   StoreFileRead marker_read;
   const FileStatus marker = ReadStoreFile(
-      context.platform, folder, kAccessMarkerFileName, kAccessMarkerMagic,
+      context.platform, folder, kAccessMarkerFileName, kAccessMarkerMagic, {},
       [](const Chunk&) { return true; }, &marker_read);
   checks.push_back({kAccessMarkerFileName, StoreState::Of(marker, marker_read), std::nullopt});
 
+  // A file with chunks the store does not know loads, but the next change
+  // would drop them: it is sound, and still a fault to tell.
   bool sound = true;
-  for (const FileCheck& check : checks) sound = sound && check.state.Usable();
+  for (const FileCheck& check : checks) {
+    sound = sound && check.state.Usable() && check.state.unknown_tags.empty();
+  }
   const bool json = arguments.Has("--json");
   Json report = Json::object();
-  report["folder"] = reader.folder().Path();
+  report["folder"] = FileNameLine(reader.folder().Path());
   report["files"] = Json::object();
-  if (!json) context.out << "data folder: " << reader.folder().Path() << '\n';
+  if (!json) context.out << "data folder: " << FileNameLine(reader.folder().Path()) << '\n';
   for (const FileCheck& check : checks) {
     report["files"][check.name] = StateJson(check);
     if (json) continue;
     context.out << check.name << ": " << check.state.Name();
     if (check.entries) context.out << ", " << Counted(*check.entries, "entry", "entries");
+    if (const std::vector<std::string> tags = check.state.UnknownTags(); !tags.empty()) {
+      context.out << ", with " << Counted(tags.size(), "chunk", "chunks") << " of unknown tags (";
+      for (size_t i = 0; i < tags.size(); ++i) context.out << (i > 0 ? ", " : "") << tags[i];
+      context.out << "): the next change keeps the file aside, and 'zelvo recover' can take "
+                     "entries from a tag one byte off";
+    }
     if (!check.state.Usable()) context.out << ": " << check.state.Problem();
     context.out << '\n';
   }
   report["damaged_copies"] = Json::array();
+  report["foreign_copies"] = Json::array();
   for (const char* store_name : {kDataStoreFileName, kUserProfileFileName}) {
-    for (const std::string& copy : DamagedCopies(context.platform, *folder, store_name)) {
+    std::vector<std::string> foreign;
+    for (const std::string& copy : DamagedCopies(context.platform, *folder, store_name, &foreign)) {
       Json kept = Json::object();
-      kept["file"] = copy;
+      kept["file"] = FileNameLine(copy);
       kept["store"] = store_name;
       kept["time"] = CopyTime(copy, store_name);
       report["damaged_copies"].push_back(kept);
-      if (!json)
-        context.out << "kept damaged copy: " << copy << " (" << CopyTime(copy, store_name) << ")\n";
+      if (!json) {
+        context.out << "kept damaged copy: " << FileNameLine(copy) << " ("
+                    << CopyTime(copy, store_name) << ")\n";
+      }
+    }
+    // Named like a copy, but not with a real past time: never counted,
+    // never removed, never recovered from unless named.
+    for (const std::string& name : foreign) {
+      Json other = Json::object();
+      other["file"] = FileNameLine(name);
+      other["store"] = store_name;
+      report["foreign_copies"].push_back(other);
+      if (!json) {
+        context.out << "foreign file named like a copy: " << FileNameLine(name)
+                    << " (not a real past time; left alone)\n";
+      }
     }
   }
   if (json) PrintJson(report, context.out);

@@ -157,6 +157,7 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
   bool binary(binary_t&) override { return Done(); }
 
   bool start_object(std::size_t) override {
+    if (TooDeep()) return false;
     const Slot slot = Expected();
     const size_t start = ValueStart();
     Place place = Place::kSkipped;
@@ -205,6 +206,7 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     return Done();
   }
   bool start_array(std::size_t) override {
+    if (TooDeep()) return false;
     const Slot slot = Expected();
     const size_t start = ValueStart();
     Place place = Place::kSkipped;
@@ -238,6 +240,17 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
   }
 
  private:
+  // An export nests five levels deep at most; deeper nesting is refused at
+  // once, before the parser's state for it grows with the document.
+  static constexpr size_t kMaxDepth = 8;
+  bool TooDeep() {
+    if (frames_.size() < kMaxDepth) return false;
+    syntax_fault_ = {ValueStart(), "objects and arrays nested more than " +
+                                       std::to_string(kMaxDepth) +
+                                       " deep: no export nests so deep"};
+    return true;
+  }
+
   enum class Place { kRoot, kProfile, kData, kEntry, kValues, kText, kSkipped };
   struct Frame {
     Place place;

@@ -13,6 +13,10 @@
 namespace zelvo::verbs {
 namespace {
 
+// The largest document read: an export of a store at its size bound, with
+// room for the longer form JSON gives its texts.
+constexpr uint64_t kMaxDocumentSize = uint64_t{1} << 30;
+
 class Import {
  public:
   Import(const VerbArguments& arguments, VerbContext& context)
@@ -63,7 +67,7 @@ class Import {
       return true;
     }
     std::string error;
-    if (ReadUserFile(file_, text, &error)) return true;
+    if (ReadUserFile(file_, kMaxDocumentSize, text, &error)) return true;
     progress_.Finish();
     reader_.Complain() << "cannot read " << file_ << ": " << error << '\n';
     return false;

@@ -7,6 +7,7 @@
 #include "engine/damaged_copies.h"
 #include "engine/result_code.h"
 #include "engine/salvage.h"
+#include "engine/whole_file.h"
 
 namespace zelvo::verbs {
 namespace {
@@ -29,7 +30,7 @@ class Recovery {
     if (!file.empty()) {
       std::string bytes;
       std::string error;
-      if (!ReadUserFile(file, &bytes, &error)) {
+      if (!ReadUserFile(file, kMaxStoreFileSize, &bytes, &error)) {
         reader_.Complain() << "cannot read " << file << ": " << error << '\n';
         return kExitFault;
       }
@@ -80,8 +81,15 @@ class Recovery {
       }
       Source& source = sources->emplace_back();
       source.name = name;
-      if (!ReadWholeFile(context_.platform, folder, name, &source.bytes)) {
-        reader_.Complain() << "cannot read " << reader_.folder().FilePath(name) << '\n';
+      FileStamp stamp;
+      const FileError error = ReadWholeFile(context_.platform, folder, name, &source.bytes, &stamp);
+      if (error != FileError::kNone) {
+        StoreState state;
+        state.kind = StoreState::Kind::kUnreadable;
+        state.status = result::kOpenFailed;
+        state.open_error = error;
+        reader_.Complain() << "cannot read " << FileNameLine(reader_.folder().FilePath(name))
+                           << ": " << state.Problem() << '\n';
         return false;
       }
     }
@@ -93,11 +101,11 @@ class Recovery {
     const char* kind = salvage.kind == Salvage::Kind::kDataStore     ? "a data store"
                        : salvage.kind == Salvage::Kind::kUserProfile ? "a user profile"
                                                                      : "no store file known";
-    out << source.name << " (" << kind << ", " << source.bytes.size() << " bytes):\n";
+    out << FileNameLine(source.name) << " (" << kind << ", " << source.bytes.size() << " bytes):\n";
     for (const Salvage::Entry& kept : salvage.entries) {
       out << "  kept " << TextLine(kept.entry.key()) << " ("
           << Counted(kept.entry.ValueCount(), "value", "values") << ", at byte " << kept.offset
-          << ")\n";
+          << (kept.tag_repaired ? ", its chunk's tag one byte off" : "") << ")\n";
     }
     if (salvage.has_details) out << "  kept names, e-mail, country and opt-in\n";
     if (salvage.has_member_id) out << "  kept member id\n";
@@ -114,6 +122,14 @@ class Recovery {
       out << "  " << (salvage.has_details + salvage.has_member_id) << " of 2 parts kept";
     }
     out << ", " << Counted(lost_bytes, "byte", "bytes") << " lost.\n";
+    if (salvage.repaired_tags > 0) {
+      out << "  " << Counted(salvage.repaired_tags, "chunk", "chunks")
+          << " had a tag one byte off and were taken as the tag they differ from.\n";
+    }
+    if (salvage.work_bounded) {
+      out << "  The file offers more broken chunks than a damaged store holds: after a\n"
+             "  search as long as the file allows, the rest was counted as lost.\n";
+    }
     if (salvage.verified) {
       out << "  The file's checksum holds: what was kept is as it was written.\n";
     } else {

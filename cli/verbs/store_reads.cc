@@ -1,6 +1,9 @@
 #include "cli/verbs/store_reads.h"
 
+#include <cstdio>
+
 #include "engine/result_code.h"
+#include "engine/whole_file.h"
 
 namespace zelvo::verbs {
 
@@ -9,6 +12,7 @@ StoreState StoreState::Of(FileStatus status, const StoreFileRead& read) {
   state.status = status;
   state.open_error = read.open_error;
   state.fault_offset = read.fault_offset;
+  state.unknown_tags = read.unknown_tags;
   if (read.unreadable || read.open_error == FileError::kNotAFile) {
     state.kind = Kind::kUnreadable;
   } else if (read.open_error == FileError::kMissing) {
@@ -40,9 +44,43 @@ std::string StoreState::Problem() const {
   if (kind == Kind::kDamaged) {
     return code + ", first fault at byte " + std::to_string(fault_offset);
   }
-  if (open_error == FileError::kNotAFile) return "not a regular file (a link, a folder, a device)";
-  if (open_error == FileError::kUnavailable) return "access refused or an I/O error";
+  switch (open_error) {
+    case FileError::kNotAFile:
+      return "not a regular file (a link, a folder, a device)";
+    case FileError::kUnavailable:
+      return "access refused or an I/O error";
+    case FileError::kReadFailed:
+      return "reading it failed (an I/O error)";
+    case FileError::kMoreThanOneName:
+      return "it has more than one name (a hard link), so it may be anybody's file; it is "
+             "neither read nor replaced";
+    case FileError::kTooLarge:
+      return "it is larger than " + std::to_string(kMaxStoreFileSize >> 20) +
+             " MiB, more than a store can hold; it is neither read nor replaced";
+    case FileError::kNone:
+    case FileError::kMissing:
+      break;
+  }
   return code;
+}
+
+std::vector<std::string> StoreState::UnknownTags() const {
+  std::vector<std::string> texts;
+  for (const ChunkTag tag : unknown_tags) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+      const char c = static_cast<char>(tag.raw() >> (8 * i));
+      if (c < 0x21 || c > 0x7e) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(tag.raw()));
+        text = hex;
+        break;
+      }
+      text += c;
+    }
+    texts.push_back(std::move(text));
+  }
+  return texts;
 }
 
 StoreReader::StoreReader(VerbContext& context, std::string_view verb)

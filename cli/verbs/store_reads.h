@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/verbs/verb.h"
 #include "engine/data_folder.h"
@@ -28,10 +29,15 @@ struct StoreState {
   // data (25), first fault at byte 120", "access refused or an I/O error".
   std::string Problem() const;
 
+  // The tags of a sound file's chunks that the store does not know, as
+  // text: "ZDT3" (printable ASCII) or "0x00544d5a".
+  std::vector<std::string> UnknownTags() const;
+
   Kind kind = Kind::kSound;
   FileStatus status = 0;
   size_t fault_offset = 0;  // of a damaged file
   FileError open_error = FileError::kNone;
+  std::vector<ChunkTag> unknown_tags;  // of a sound file
 };
 
 // The stores as one verb reads them.

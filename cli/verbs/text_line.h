@@ -14,4 +14,9 @@ namespace zelvo::verbs {
 
 std::string TextLine(std::u16string_view text);
 
+// A file name, which may be any bytes, as TextLine writes a text: each
+// sequence that is well-formed UTF-8 as that character, every other byte as
+// \xNN.
+std::string FileNameLine(std::string_view name);
+
 }  // namespace zelvo::verbs

@@ -3,14 +3,23 @@
 // reached by the path as given, links and all, with the user's access.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zelvo::verbs {
 
-// Reads the whole file (or pipe, or device); false with the system's reason
-// in `*error`.
-bool ReadUserFile(const std::string& path, std::string* bytes, std::string* error);
+// Reads the whole file (or pipe, or device), of at most `max_bytes`; false
+// with the reason in `*error`. A regular file with more than one name is not
+// read: in a folder that others may write (the data folder) it may be a
+// second name of anybody's file.
+bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
+                  std::string* error);
+
+// The reasons ReadUserFile gives of its own.
+std::string TooLargeReason(uint64_t max_bytes);
+inline constexpr char kMoreThanOneNameReason[] =
+    "it has more than one name (a hard link); copy it and name the copy";
 
 // Writes `bytes` as the file's whole content. A regular file is replaced in
 // one step once the new content is durable (a file beside it, then

@@ -33,23 +33,33 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool ReadUserFile(const std::string& path, std::string* bytes, std::string* error) {
+bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
+                  std::string* error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Failed(error);
   bytes->clear();
+  struct stat info;
+  bool read = ::fstat(fd, &info) == 0 || Failed(error);
+  if (read && S_ISREG(info.st_mode) && info.st_nlink > 1) {
+    *error = kMoreThanOneNameReason;
+    read = false;
+  }
   char buffer[64 * 1024];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+  ssize_t n = 0;
+  while (read && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      Failed(error);
-      ::close(fd);
-      return false;
+      read = Failed(error);
+    } else if (bytes->size() + static_cast<size_t>(n) > max_bytes) {
+      *error = TooLargeReason(max_bytes);
+      read = false;
+    } else {
+      bytes->append(buffer, static_cast<size_t>(n));
     }
-    bytes->append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  return true;
+  if (!read) bytes->clear();
+  return read;
 }
 
 bool WriteUserFile(const std::string& path, std::string_view bytes, std::string* error) {

@@ -39,21 +39,34 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-bool ReadUserFile(const std::string& path, std::string* bytes, std::string* error) {
+bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
+                  std::string* error) {
   ScopedHandle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return Failed(error);
   bytes->clear();
+  BY_HANDLE_FILE_INFORMATION information;
+  if (::GetFileType(file.get()) == FILE_TYPE_DISK &&
+      ::GetFileInformationByHandle(file.get(), &information) && information.nNumberOfLinks > 1) {
+    *error = kMoreThanOneNameReason;
+    return false;
+  }
   char buffer[64 * 1024];
   DWORD n = 0;
   while (true) {
     if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
       // The writer of a pipe closing it is its end.
       if (::GetLastError() == ERROR_BROKEN_PIPE) return true;
+      bytes->clear();
       return Failed(error);
     }
     if (n == 0) return true;
+    if (bytes->size() + n > max_bytes) {
+      bytes->clear();
+      *error = TooLargeReason(max_bytes);
+      return false;
+    }
     bytes->append(buffer, n);
   }
 }

@@ -1,6 +1,7 @@
 #include "cli/verbs/verbs.h"
 
 #include <array>
+#include <new>
 #include <ostream>
 
 #include "cli/verbs/verb_runs.h"
@@ -204,7 +205,13 @@ int RunVerb(std::string_view name, std::span<const std::string> arguments, VerbC
   if (parsed.Has("--data") && parsed.Has("--profile")) {
     return UsageError(verb, "--data and --profile exclude each other", context);
   }
-  return verb.run(parsed, context);
+  try {
+    return verb.run(parsed, context);
+  } catch (const std::bad_alloc&) {
+    // A store or a document too large for this machine's memory.
+    context.err << "zelvo " << verb.name << ": out of memory\n";
+    return kExitFault;
+  }
 }
 
 std::string VerbSummaries() {

@@ -1,5 +1,6 @@
 // zelvo watch: the changes of the stores, one line each, as other processes
 // make them.
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -19,15 +20,22 @@ namespace {
 // Changes show within a second: the folder is looked at at least this
 // often, whether or not the system tells of changes.
 constexpr int kLookEveryMs = 500;
+// A burst of saves is read once: after a change is told, changes are
+// gathered while they follow each other this closely, for kBurstMs at most.
+constexpr int kQuietMs = 20;
+constexpr int kBurstMs = 200;
 
-// The stores as read at one time. Where a store cannot be read, its content
-// is the last one read, so that its next sound state is compared with that.
+using Content = std::map<std::u16string, std::vector<std::u16string>>;
+
+// The stores as last read, each on its own. Where a store cannot be read,
+// its content is the last one read, so that its next sound state is
+// compared with that.
 struct Snapshot {
   StoreState data_state;
-  std::map<std::u16string, std::vector<std::u16string>> data;
+  Content data;
+  FileStamp data_stamp;
   StoreState profile_state;
   std::optional<UserProfile> profile;
-  FileStamp data_stamp;
   FileStamp profile_stamp;
 };
 
@@ -88,63 +96,84 @@ class Watch {
     const Folder* folder = reader_.Open();
     if (folder == nullptr) return kExitFault;
     CatchStopRequests();
-    const std::unique_ptr<FolderWatch> watch = context_.platform->WatchFolder(*folder);
+    const std::unique_ptr<FolderWatch> watch =
+        context_.platform->WatchFolder(*folder, {kDataStoreFileName, kUserProfileFileName});
     Snapshot seen;
-    Take(&seen);
+    TakeData(&seen);
+    TakeProfile(&seen);
     TellState(kDataStoreFileName, StoreState(), seen.data_state);
     TellState(kUserProfileFileName, StoreState(), seen.profile_state);
     reader_.Complain() << "watching " << reader_.folder().Path() << "; Ctrl+C ends\n";
     while (!StopRequested()) {
-      bool told = false;
+      std::vector<std::string> told;
       if (watch) {
-        told = watch->Wait(kLookEveryMs);
+        if (watch->Wait(kLookEveryMs, &told)) GatherBurst(*watch, &told);
       } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(kLookEveryMs));
       }
       if (StopRequested()) break;
-      if (!told && !StampsChanged(*folder, seen)) continue;
-      Snapshot now = seen;
-      Take(&now);
-      Compare(seen, &now);
-      seen = std::move(now);
+      // Only the store that changed is read again.
+      const auto changed = [&](const char* name, const FileStamp& seen_stamp) {
+        FileStamp stamp;
+        context_.platform->GetFileStamp(*folder, name, &stamp);
+        return std::find(told.begin(), told.end(), name) != told.end() || !(stamp == seen_stamp);
+      };
+      if (changed(kDataStoreFileName, seen.data_stamp)) {
+        Snapshot now = seen;
+        TakeData(&now);
+        TellState(kDataStoreFileName, seen.data_state, now.data_state);
+        if (now.data_state.Usable()) CompareData(seen.data, now.data);
+        seen.data_state = std::move(now.data_state);
+        seen.data = std::move(now.data);
+        seen.data_stamp = now.data_stamp;
+      }
+      if (changed(kUserProfileFileName, seen.profile_stamp)) {
+        Snapshot now = seen;
+        TakeProfile(&now);
+        TellState(kUserProfileFileName, seen.profile_state, now.profile_state);
+        if (now.profile_state.Usable()) CompareProfile(seen.profile, now.profile);
+        seen.profile_state = std::move(now.profile_state);
+        seen.profile = std::move(now.profile);
+        seen.profile_stamp = now.profile_stamp;
+      }
     }
     return kExitSuccess;
   }
 
  private:
-  bool StampsChanged(const Folder& folder, const Snapshot& seen) {
-    FileStamp data, profile;
-    context_.platform->GetFileStamp(folder, kDataStoreFileName, &data);
-    context_.platform->GetFileStamp(folder, kUserProfileFileName, &profile);
-    return !(data == seen.data_stamp) || !(profile == seen.profile_stamp);
-  }
-
-  // Reads the stores into `*snapshot`, which holds the last content read.
-  void Take(Snapshot* snapshot) {
-    const Folder& folder = *reader_.folder().Get();
-    context_.platform->GetFileStamp(folder, kDataStoreFileName, &snapshot->data_stamp);
-    context_.platform->GetFileStamp(folder, kUserProfileFileName, &snapshot->profile_stamp);
-    DataStore store(context_.platform, &reader_.folder());
-    snapshot->data_state = reader_.LoadData(&store);
-    if (snapshot->data_state.Usable()) {
-      snapshot->data.clear();
-      for (DataEntry& entry : store.Entries()) {
-        snapshot->data.emplace(entry.key(), entry.TakeValues());
+  // Adds the names of changes that follow closely on the one told.
+  static void GatherBurst(FolderWatch& watch, std::vector<std::string>* told) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBurstMs);
+    std::vector<std::string> more;
+    while (std::chrono::steady_clock::now() < end && watch.Wait(kQuietMs, &more)) {
+      for (std::string& name : more) {
+        if (std::find(told->begin(), told->end(), name) == told->end()) told->push_back(name);
       }
     }
-    UserProfile profile;
-    snapshot->profile_state = reader_.LoadProfile(&profile);
-    if (snapshot->profile_state.Usable()) {
-      snapshot->profile.reset();
-      if (snapshot->profile_state.kind == StoreState::Kind::kSound) snapshot->profile = profile;
+  }
+
+  // Reads the data store into `*snapshot`, which holds the last content read.
+  void TakeData(Snapshot* snapshot) {
+    context_.platform->GetFileStamp(*reader_.folder().Get(), kDataStoreFileName,
+                                    &snapshot->data_stamp);
+    DataStore store(context_.platform, &reader_.folder());
+    snapshot->data_state = reader_.LoadData(&store);
+    if (!snapshot->data_state.Usable()) return;
+    snapshot->data.clear();
+    for (DataEntry& entry : store.Entries()) {
+      snapshot->data.emplace(entry.key(), entry.TakeValues());
     }
   }
 
-  void Compare(const Snapshot& before, Snapshot* now) {
-    TellState(kDataStoreFileName, before.data_state, now->data_state);
-    if (now->data_state.Usable()) CompareData(before.data, now->data);
-    TellState(kUserProfileFileName, before.profile_state, now->profile_state);
-    if (now->profile_state.Usable()) CompareProfile(before.profile, now->profile);
+  // Reads the profile into `*snapshot`, which holds the last profile read.
+  void TakeProfile(Snapshot* snapshot) {
+    context_.platform->GetFileStamp(*reader_.folder().Get(), kUserProfileFileName,
+                                    &snapshot->profile_stamp);
+    UserProfile profile;
+    snapshot->profile_state = reader_.LoadProfile(&profile);
+    if (!snapshot->profile_state.Usable()) return;
+    snapshot->profile.reset();
+    if (snapshot->profile_state.kind == StoreState::Kind::kSound) snapshot->profile = profile;
   }
 
   // A store that became damaged or unreadable, or is so in another way.
@@ -163,8 +192,6 @@ class Watch {
       printer_.Print(store, "unreadable", {{"why", now.Problem()}});
     }
   }
-
-  using Content = std::map<std::u16string, std::vector<std::u16string>>;
 
   void CompareData(const Content& before, const Content& now) {
     static const std::vector<std::u16string> kNone;

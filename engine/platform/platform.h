@@ -45,6 +45,14 @@ enum class FileError {
   // The file is there, but the system would not let us at it: access refused,
   // an I/O error, no handles left, another process holding it.
   kUnavailable,
+  // A regular file with a second name somewhere (a hard link): in a folder
+  // that others may write it may be anybody's file, so it is never read.
+  kMoreThanOneName,
+  // Larger than a store file can be (kMaxStoreFileSize), or than memory
+  // could take: never read whole.
+  kTooLarge,
+  // Opened, but reading it failed.
+  kReadFailed,
 };
 
 // A file opened for one sequential pass of reading.
@@ -93,6 +101,9 @@ class Folder {
   // for the current folder. For messages and for tests; operations never
   // go through it.
   virtual const std::string& path() const = 0;
+  // Whether a link was followed on the way to it (a store an administrator
+  // moved to another disk): whoever moved it set its access.
+  virtual bool reached_through_link() const { return false; }
 };
 
 // How a folder's entries may be changed by the users it is open to.
@@ -106,15 +117,16 @@ enum class FolderSharing {
   kOwnEntries,
 };
 
-// Tells of changes to the entries of a folder (names made, replaced,
-// removed, files written or their access changed) as the system reports
-// them.
+// Tells of changes to some entries of a folder (made, replaced, removed,
+// written or their access changed) as the system reports them; changes to
+// other names never wake the caller.
 class FolderWatch {
  public:
   virtual ~FolderWatch() = default;
-  // Waits until something in the folder may have changed (true) or
-  // `timeout_ms` has passed or a signal came (false).
-  virtual bool Wait(int timeout_ms) = 0;
+  // Waits until one of the watched entries may have changed (true, their
+  // names in `*changed`) or `timeout_ms` has passed or a signal came
+  // (false). When the system lost track, every watched name is given.
+  virtual bool Wait(int timeout_ms, std::vector<std::string>* changed) = 0;
 };
 
 // Held while a folder's exclusive inter-process lock is held; destroying it
@@ -188,15 +200,18 @@ class Platform {
   // Opens the folder `name` in `parent`. With `create`, a missing one is
   // made first, open to every user (`*created` tells whether this call made
   // it). A link in its place is never followed (kNotAFile), except on Linux
-  // inside a parent that no one but its owner, root or this user, may write:
-  // there only the owner could have made the link. Null, and why in
-  // `*error`, when it cannot be had.
+  // inside a parent that no one but its owner, root or this user, may write
+  // (only the owner could have made the link), and then only when every
+  // folder on its way, and the folder it leads to, is root's or this user's
+  // and no one else may change the entries passed through (a trusted path).
+  // Null, and why in `*error`, when it cannot be had.
   virtual std::unique_ptr<Folder> OpenSubfolder(const Folder& parent, std::string_view name,
                                                 bool create, bool* created, FileError* error) = 0;
 
   // Opens the regular file `name` in `folder` for reading, never through a
-  // link and never anything but a regular file (a pipe or a device is not
-  // opened at all). Null on failure, and why in `*error`.
+  // link, never anything but a regular file (a pipe or a device is not
+  // opened at all) and never a file with more than one name. Null on
+  // failure, and why in `*error`.
   virtual std::unique_ptr<ReadableFile> OpenForReading(const Folder& folder, std::string_view name,
                                                        FileError* error) = 0;
 
@@ -240,9 +255,10 @@ class Platform {
   // `timeout_ms`. Null when the lock could not be had.
   virtual std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) = 0;
 
-  // Starts telling of changes to the folder's entries; null where the system
-  // cannot (a caller then looks at the files now and then).
-  virtual std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder) = 0;
+  // Starts telling of changes to the entries `names` of the folder; null
+  // where the system cannot (a caller then looks at the files now and then).
+  virtual std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder,
+                                                   std::vector<std::string> names) = 0;
 
   // Opens the folder itself to every user: full access, inherited by what is
   // created in it later, set explicitly whether or not the file system keeps

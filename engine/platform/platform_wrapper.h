@@ -48,8 +48,9 @@ class PlatformWrapper : public Platform {
   std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override {
     return target_->LockFolder(folder, timeout_ms);
   }
-  std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder) override {
-    return target_->WatchFolder(folder);
+  std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder,
+                                           std::vector<std::string> names) override {
+    return target_->WatchFolder(folder, std::move(names));
   }
   void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override {
     target_->GrantEveryoneAccessToFolder(folder, sharing);

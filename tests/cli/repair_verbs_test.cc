@@ -63,14 +63,12 @@ TEST_F(RepairVerbsTest, RecoverBringsBackEveryEntryButTheDamagedOne) {
     size_t at;
     std::string bytes;
     bool key_readable;
-    // Whether a read sees the damage. The checksum covers the chunks' data,
-    // not their tags: a chunk of an unknown tag reads as one of a later
-    // writer, skipped, and only the file kept elsewhere can tell.
+    // Whether the store is read as damaged, or the file is given by name.
     bool seen;
   } rows[] = {
       {"its data", chunk + 8 + 4 + 2 * NumberedKey(500).size(), Fixed32(0x7FFFFFFF), true, true},
       {"its length field", chunk + 4, Fixed32(1000), true, true},
-      {"its tag", chunk, "ZXT2", false, false},
+      {"its length field, in a file named", chunk + 4, Fixed32(1000), true, false},
   };
   const std::string file = base_.Path("backup.zd2");
   for (const auto& row : rows) {
@@ -111,6 +109,34 @@ TEST_F(RepairVerbsTest, RecoverBringsBackEveryEntryButTheDamagedOne) {
       }
     }
   }
+}
+
+// The checksum does not cover tags: a flipped byte in one makes a sound
+// file whose entry the store skips. The next change keeps the file aside,
+// check tells of it, and recover takes the entry back from the copy.
+TEST_F(RepairVerbsTest, FlippedTagByteLosesNoEntry) {
+  const testing::NumberedStore store = NumberedEntries(10);
+  std::string flipped = store.bytes;
+  flipped[store.offsets[5] + 1] ^= 0x20;
+  LayOut("data.zd2", flipped);
+  const VerbOutcome checked = Verb({"check"});
+  EXPECT_EQ(checked.exit_code, 3);
+  EXPECT_NE(checked.output.find("data.zd2: sound, 9 entries, with 1 chunk of unknown tags (ZdT2)"),
+            std::string::npos)
+      << checked.output;
+
+  Run(*NewEngine(), u"ADDDATA", u"datakey=\"LATER\",datastring=\"x\"");
+  const std::vector<verbs::Json> copies =
+      verbs::Json::parse(Verb({"check", "--json"}).output)["damaged_copies"];
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(Bytes(copies[0]["file"].get<std::string>().c_str()), flipped);
+  EXPECT_EQ(StoredEntries().size(), 10u);  // 9 and LATER
+
+  const VerbOutcome recovered = Verb({"recover"});
+  EXPECT_EQ(recovered.exit_code, 0) << recovered.errors;
+  EXPECT_NE(recovered.output.find("its chunk's tag one byte off"), std::string::npos);
+  EXPECT_NE(recovered.output.find("The file's checksum holds"), std::string::npos);
+  EXPECT_EQ(StoredEntries().size(), 11u);
 }
 
 TEST_F(RepairVerbsTest, RecoverOfADamagedChecksumLosesNothing) {

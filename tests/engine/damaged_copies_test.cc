@@ -111,17 +111,20 @@ TEST_F(DamagedCopiesTest, MissingAndUnreadableFilesMakeNoCopy) {
 }
 
 // After each step of a change, or a power cut there: the damaged file is the
-// store file still, or its copy is kept whole and the new store file is whole.
+// store file still, or it is kept whole under a copy's name and the store
+// file is the new one, whole, or (between the two renames) not there.
 TEST_F(DamagedCopiesTest, EveryStepKeepsTheDamagedFileOrItsCopy) {
   const std::string damaged = DamagedDataFiles()[0].second;
   const auto check = [&](const std::string& trace) {
     SCOPED_TRACE(trace);
-    const std::string now = ReadFileBytes(StorePath(kDataStoreFileName));
-    if (now == damaged) return;
+    const bool there = std::filesystem::exists(StorePath(kDataStoreFileName));
+    if (there && ReadFileBytes(StorePath(kDataStoreFileName)) == damaged) return;
     const std::vector<std::string> copies = Copies(kDataStoreFileName);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadFileBytes(StorePath(copies[0].c_str())), damaged);
-    EXPECT_EQ(Run(*NewEngine(), u"GETDATA", u"datakey=new"), (CommandResult{0, u"v"}));
+    if (there) {
+      EXPECT_EQ(Run(*NewEngine(), u"GETDATA", u"datakey=new"), (CommandResult{0, u"v"}));
+    }
   };
   const auto reset = [&] {
     for (const std::string& copy : Copies(kDataStoreFileName)) {

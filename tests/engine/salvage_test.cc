@@ -43,7 +43,7 @@ TEST(SalvageTest, OneDamagedChunkLosesOnlyItself) {
       {"its value count", count, Fixed32(0x7FFFFFFF), true},
       {"its length field, larger", chunk + 4, Fixed32(1000), true},
       {"its length field, smaller", chunk + 4, Fixed32(10), true},
-      {"its tag", chunk, "ZXT2", false},
+      {"its tag, two bytes", chunk, "ZXX2", false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.damage);
@@ -58,6 +58,15 @@ TEST(SalvageTest, OneDamagedChunkLosesOnlyItself) {
     EXPECT_EQ(salvage.lost[0].key,
               row.key_readable ? std::optional(NumberedKey(500)) : std::nullopt);
   }
+  // A tag one byte off: the checksum does not cover tags, so the entry is
+  // taken, and verified.
+  std::string retagged = store.bytes;
+  retagged[chunk + 1] = 'X';
+  const Salvage salvage = Salvaged(retagged);
+  EXPECT_TRUE(salvage.verified);
+  EXPECT_EQ(salvage.entries.size(), 1000u);
+  EXPECT_TRUE(salvage.entries[500].tag_repaired);
+  EXPECT_EQ(salvage.repaired_tags, 1u);
   // The values come back too.
   EXPECT_EQ(Salvaged(store.bytes).entries[7].entry.values(),
             (std::vector<std::u16string>{u"a7", u"b7"}));

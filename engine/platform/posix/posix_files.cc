@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "engine/platform/posix/posix_platform.h"
 
@@ -137,6 +138,88 @@ FileStamp StampOf(const struct stat& info) {
   return stamp;
 }
 
+// Links followed on one way, at most, as the system's own limit.
+constexpr int kMaxLinksFollowed = 40;
+
+bool OwnedByUs(const struct stat& info) { return info.st_uid == 0 || info.st_uid == ::geteuid(); }
+bool OthersMayWrite(const struct stat& info) { return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// Whether no one but root or this user can replace the entry `entry` of the
+// folder `folder`: the folder is theirs and others may not write it, or may
+// only add entries of their own (sticky, as /tmp) and the entry is theirs.
+bool EntryKeptFromOthers(const struct stat& folder, const struct stat& entry) {
+  return OwnedByUs(folder) &&
+         (!OthersMayWrite(folder) || ((folder.st_mode & S_ISVTX) != 0 && OwnedByUs(entry)));
+}
+
+// A descriptor closed when it goes out of scope.
+class ScopedFd {
+ public:
+  explicit ScopedFd(int fd) : fd_(fd) {}
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+  ~ScopedFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Follows the link `name` in the folder `from` to the folder it leads to,
+// one name at a time and never by a path the system resolves: each folder
+// passed through, each further link met and the folder reached must be
+// root's or this user's, with entries no one else can replace. The
+// descriptor of the folder reached, or -1 when the way is not so kept, too
+// long, or leads to no folder.
+int FollowTrustedLink(int from, const std::string& name, int* links_left) {
+  if (--*links_left < 0) return -1;
+  std::string target(4096, '\0');
+  const ssize_t length = ::readlinkat(from, name.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<size_t>(length) >= target.size()) return -1;
+  target.resize(static_cast<size_t>(length));
+  ScopedFd at(
+      ::openat(from, target.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  size_t start = 0;
+  while (at.get() >= 0 && start <= target.size()) {
+    size_t end = target.find('/', start);
+    if (end == std::string::npos) end = target.size();
+    const std::string part = target.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    struct stat folder;
+    struct stat entry;
+    if (::fstat(at.get(), &folder) != 0 ||
+        ::fstatat(at.get(), part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !EntryKeptFromOthers(folder, entry)) {
+      return -1;
+    }
+    if (S_ISLNK(entry.st_mode)) {
+      at.reset(FollowTrustedLink(at.get(), part, links_left));
+      continue;
+    }
+    at.reset(::openat(at.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat opened;
+    // What was opened is what was looked at: a folder no one else changes.
+    if (at.get() >= 0 && (::fstat(at.get(), &opened) != 0 || opened.st_dev != entry.st_dev ||
+                          opened.st_ino != entry.st_ino)) {
+      return -1;
+    }
+  }
+  struct stat reached;
+  if (at.get() < 0 || ::fstat(at.get(), &reached) != 0 || !OwnedByUs(reached) ||
+      (OthersMayWrite(reached) && (reached.st_mode & S_ISVTX) == 0)) {
+    return -1;
+  }
+  return at.release();
+}
+
 // What stat says of the entry `name` in a folder, without following a link.
 bool StatEntry(const Folder& folder, std::string_view name, struct stat* info) {
   return ::fstatat(Posix(folder).fd(), Name(name).c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
@@ -169,8 +252,7 @@ std::unique_ptr<Folder> PosixPlatform::OpenSubfolder(const Folder& parent, std::
   }
   // Only the owner of a folder that no one else may write could have put a
   // link there (an administrator moving the store to another disk, say).
-  const bool owner_only =
-      (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (info.st_uid == 0 || info.st_uid == ::geteuid());
+  const bool owner_only = OwnedByUs(info) && !OthersMayWrite(info);
   const std::string entry = Name(name);
   if (create) {
     if (::mkdirat(parent_fd, entry.c_str(), 0777) == 0) {
@@ -180,14 +262,25 @@ std::unique_ptr<Folder> PosixPlatform::OpenSubfolder(const Folder& parent, std::
       return nullptr;
     }
   }
-  const int fd = ::openat(parent_fd, entry.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (owner_only ? 0 : O_NOFOLLOW));
+  int fd = ::openat(parent_fd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  bool through_link = parent.reached_through_link();
+  struct stat link;
+  if (fd < 0 && (errno == ELOOP || errno == ENOTDIR) && owner_only &&
+      ::fstatat(parent_fd, entry.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(link.st_mode)) {
+    // The link is followed one name at a time, along folders that only
+    // root or this user can change.
+    int links_left = kMaxLinksFollowed;
+    fd = FollowTrustedLink(parent_fd, entry, &links_left);
+    if (fd < 0) errno = ELOOP;
+    through_link = true;
+  }
   if (fd < 0) {
-    // A link refused by O_NOFOLLOW, or a file where a folder was wanted.
+    // A link refused, or a file where a folder was wanted.
     *error = errno == ENOTDIR || errno == ELOOP ? FileError::kNotAFile : ErrorOf(errno);
     return nullptr;
   }
-  return std::make_unique<PosixFolder>(fd, parent.path() + entry + '/');
+  return std::make_unique<PosixFolder>(fd, parent.path() + entry + '/', through_link);
 }
 
 std::unique_ptr<ReadableFile> PosixPlatform::OpenForReading(const Folder& folder,
@@ -211,8 +304,10 @@ std::unique_ptr<ReadableFile> PosixPlatform::OpenForReading(const Folder& folder
   }
   // What was opened may have been put in place since the look above.
   const bool examined = ::fstat(fd, &info) == 0;
-  if (!examined || !S_ISREG(info.st_mode)) {
-    *error = examined ? FileError::kNotAFile : FileError::kUnavailable;
+  if (!examined || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    *error = !examined                ? FileError::kUnavailable
+             : !S_ISREG(info.st_mode) ? FileError::kNotAFile
+                                      : FileError::kMoreThanOneName;
     ::close(fd);
     return nullptr;
   }

@@ -13,8 +13,10 @@
 namespace zelvo {
 namespace {
 
+// A setting from the environment, which a set-user-id or set-group-id
+// program never takes from whoever started it.
 std::string EnvironmentOr(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
+  const char* value = ::secure_getenv(name);
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 

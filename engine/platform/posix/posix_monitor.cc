@@ -62,7 +62,13 @@ std::unique_ptr<MonitorConnection> PosixPlatform::ConnectToMonitor() {
   const timeval limit{kMonitorTimeoutMs / 1000, (kMonitorTimeoutMs % 1000) * 1000};
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  // The echo carries the commands' parameters, profile fields among them:
+  // only a monitor of this user, or root's, is told.
+  ucred peer = {};
+  socklen_t peer_size = sizeof peer;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peer_size) != 0 ||
+      (peer.uid != 0 && peer.uid != ::geteuid())) {
     ::close(fd);
     return nullptr;
   }

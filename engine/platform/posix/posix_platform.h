@@ -13,15 +13,18 @@ namespace zelvo {
 // A folder held by a descriptor; files in it are reached relative to it.
 class PosixFolder final : public Folder {
  public:
-  PosixFolder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  PosixFolder(int fd, std::string path, bool through_link = false)
+      : fd_(fd), path_(std::move(path)), through_link_(through_link) {}
   ~PosixFolder() override { ::close(fd_); }
 
   const std::string& path() const override { return path_; }
+  bool reached_through_link() const override { return through_link_; }
   int fd() const { return fd_; }
 
  private:
   const int fd_;
   const std::string path_;
+  const bool through_link_;
 };
 
 // The folders this platform works on are its own.
@@ -52,7 +55,8 @@ class PosixPlatform final : public Platform {
   FileError GetFileStamp(const Folder& folder, std::string_view name, FileStamp* stamp) override;
   bool FolderRemoved(const Folder& folder) override;
   std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override;
-  std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder) override;
+  std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder,
+                                           std::vector<std::string> names) override;
   void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override;
   void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) override;
 

@@ -1,10 +1,14 @@
 // Changes of a folder's entries on Linux: inotify on the folder held, which
-// is named for it by its descriptor so that no path is looked up again.
+// is named for it by its descriptor so that no path is looked up again. Only
+// events of the watched names wake the caller: others (a flood of files a
+// user makes and removes) are read and dropped.
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "engine/platform/posix/posix_platform.h"
@@ -14,26 +18,54 @@ namespace {
 
 class InotifyWatch final : public FolderWatch {
  public:
-  explicit InotifyWatch(int fd) : fd_(fd) {}
+  InotifyWatch(int fd, std::vector<std::string> names) : fd_(fd), names_(std::move(names)) {}
   ~InotifyWatch() override { ::close(fd_); }
 
-  bool Wait(int timeout_ms) override {
+  bool Wait(int timeout_ms, std::vector<std::string>* changed) override {
+    changed->clear();
     pollfd ready = {fd_, POLLIN, 0};
-    if (::poll(&ready, 1, timeout_ms) <= 0) return false;  // time, or a signal
-    // What changed is looked at afresh by the caller: the events only wake it.
-    char events[4096];
-    while (::read(fd_, events, sizeof events) > 0) {
+    while (changed->empty()) {
+      if (::poll(&ready, 1, timeout_ms) <= 0) return false;  // time, or a signal
+      // A flood of other names costs a read and a compare each; the time
+      // limit is not restarted for them, so waiting ends as asked.
+      timeout_ms = 0;
+      ReadEvents(changed);
     }
     return true;
   }
 
  private:
+  void ReadEvents(std::vector<std::string>* changed) {
+    alignas(inotify_event) char events[4096];
+    ssize_t got;
+    while ((got = ::read(fd_, events, sizeof events)) > 0) {
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+        inotify_event event;
+        std::memcpy(&event, events + at, sizeof event);
+        const char* name = events + at + sizeof event;
+        at += static_cast<ssize_t>(sizeof event + event.len);
+        if ((event.mask & (IN_Q_OVERFLOW | IN_DELETE_SELF)) != 0) {
+          *changed = names_;
+          continue;
+        }
+        if (event.len == 0) continue;
+        const std::string entry(name, ::strnlen(name, event.len));
+        if (std::find(names_.begin(), names_.end(), entry) != names_.end() &&
+            std::find(changed->begin(), changed->end(), entry) == changed->end()) {
+          changed->push_back(entry);
+        }
+      }
+    }
+  }
+
   const int fd_;
+  const std::vector<std::string> names_;
 };
 
 }  // namespace
 
-std::unique_ptr<FolderWatch> PosixPlatform::WatchFolder(const Folder& folder) {
+std::unique_ptr<FolderWatch> PosixPlatform::WatchFolder(const Folder& folder,
+                                                        std::vector<std::string> names) {
   const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) return nullptr;
   constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
@@ -43,7 +75,7 @@ std::unique_ptr<FolderWatch> PosixPlatform::WatchFolder(const Folder& folder) {
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<InotifyWatch>(fd);
+  return std::make_unique<InotifyWatch>(fd, std::move(names));
 }
 
 }  // namespace zelvo

@@ -59,6 +59,13 @@ DWORD AttributesOf(HANDLE handle) {
                                                             : INVALID_FILE_ATTRIBUTES;
 }
 
+// The number of names of what `handle` is open on; 0 when the system does
+// not say.
+DWORD NamesOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  return ::GetFileInformationByHandle(handle, &information) ? information.nNumberOfLinks : 0;
+}
+
 class Win32ReadableFile final : public ReadableFile {
  public:
   Win32ReadableFile(ScopedHandle handle, const FileStamp& stamp)
@@ -228,6 +235,10 @@ std::unique_ptr<ReadableFile> Win32Platform::OpenForReading(const Folder& folder
   }
   if (!IsPlainFile(attributes) || NameIsReparsePoint(path)) {
     *error = FileError::kNotAFile;
+    return nullptr;
+  }
+  if (NamesOf(handle.get()) != 1) {
+    *error = FileError::kMoreThanOneName;
     return nullptr;
   }
   return std::make_unique<Win32ReadableFile>(std::move(handle), stamp);

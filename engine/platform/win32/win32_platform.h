@@ -33,7 +33,8 @@ class Win32Platform final : public Platform {
   FileError GetFileStamp(const Folder& folder, std::string_view name, FileStamp* stamp) override;
   bool FolderRemoved(const Folder& folder) override;
   std::unique_ptr<FolderLock> LockFolder(const Folder& folder, int timeout_ms) override;
-  std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder) override;
+  std::unique_ptr<FolderWatch> WatchFolder(const Folder& folder,
+                                           std::vector<std::string> names) override;
   void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override;
   void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) override;
 
