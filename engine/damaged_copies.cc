@@ -105,7 +105,9 @@ std::vector<std::string> DamagedCopies(Platform* platform, const Folder& folder,
   std::vector<std::pair<std::pair<std::chrono::sys_seconds, unsigned>, std::string>> copies;
   if (!platform->ListFiles(folder, &names)) return {};
   const std::string prefix = std::string(store_name) + kDamagedInfix;
-  const auto latest = platform->CurrentTime() + kClockSlack;
+  // In seconds: a planted year far ahead would overflow finer units.
+  const auto latest =
+      std::chrono::floor<std::chrono::seconds>(platform->CurrentTime()) + kClockSlack;
   for (std::string& name : names) {
     if (!name.starts_with(prefix)) continue;
     const auto time = CopyTime(std::string_view(name).substr(prefix.size()));

@@ -44,6 +44,10 @@ bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* byte
     *error = kMoreThanOneNameReason;
     read = false;
   }
+  if (read && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > max_bytes) {
+    *error = TooLargeReason(max_bytes);
+    read = false;
+  }
   char buffer[64 * 1024];
   ssize_t n = 0;
   while (read && (n = ::read(fd, buffer, sizeof buffer)) != 0) {

@@ -48,9 +48,12 @@ bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* byte
   bytes->clear();
   BY_HANDLE_FILE_INFORMATION information;
   if (::GetFileType(file.get()) == FILE_TYPE_DISK &&
-      ::GetFileInformationByHandle(file.get(), &information) && information.nNumberOfLinks > 1) {
-    *error = kMoreThanOneNameReason;
-    return false;
+      ::GetFileInformationByHandle(file.get(), &information)) {
+    const uint64_t size = uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow;
+    if (information.nNumberOfLinks > 1 || size > max_bytes) {
+      *error = information.nNumberOfLinks > 1 ? kMoreThanOneNameReason : TooLargeReason(max_bytes);
+      return false;
+    }
   }
   char buffer[64 * 1024];
   DWORD n = 0;

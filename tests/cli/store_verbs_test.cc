@@ -215,6 +215,10 @@ TEST_F(StoreVerbsTest, BadDocumentsChangeNothingAndTellWhere) {
        "1:63: "},
       {"huge, wrong at its end", ManyEntries(200000, "{\"key\": 1, \"values\": []}]}"),
        "200002:9: "},
+      // Refused as soon as it nests deeper than any export, whatever follows.
+      {"8 MB of nested arrays",
+       R"({"format": "zelvo-export", "version": 1, "extra": )" + std::string(8 << 20, '['),
+       "1:58: "},
   };
   for (const auto& row : rows) {
     for (const char* mode : {"--replace", "--data"}) {

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "engine/data_folder.h"
+#include "engine/whole_file.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/opened_folder.h"
 #include "tests/support/power_loss_platform.h"
@@ -108,6 +110,65 @@ TEST_F(DamagedCopiesTest, MissingAndUnreadableFilesMakeNoCopy) {
   EXPECT_EQ(Run(u"UPDATEUSER", u"firstname=Eve"), (CommandResult{20, u""}));
   EXPECT_TRUE(Copies(kDataStoreFileName).empty());
   EXPECT_TRUE(Copies(kUserProfileFileName).empty());
+}
+
+// Names others plant among the copies (a time that is no time, or one in
+// the future) never count: the real copies are not pushed out by them, and
+// they are neither removed nor taken as copies.
+TEST_F(DamagedCopiesTest, OnlyCopiesOfARealPastTimeAreRotated) {
+  const std::vector<std::string> planted = {
+      "data.zd2.damaged-99999999T999999Z", "data.zd2.damaged-29991231T235959Z",
+      "data.zd2.damaged-20261313T000000Z", "data.zd2.damaged-20261213T085959Z-x"};
+  for (const std::string& name : planted) LayOut(name.c_str(), "planted");
+  std::vector<std::string> kept;
+  for (int i = 0; i < 4; ++i) {
+    LayOut(kDataStoreFileName, DamagedDataFiles()[0].second);
+    EXPECT_EQ(Run(*NewEngine(), u"ADDDATA", u"datakey=new,datastring=v"), (CommandResult{0, u""}));
+    kept.push_back(Copies(kDataStoreFileName).back());
+    NextSecond();
+  }
+  EXPECT_EQ(Copies(kDataStoreFileName), std::vector<std::string>(kept.begin() + 1, kept.end()));
+  std::vector<std::string> foreign;
+  DamagedCopies(&platform_, *testing::OpenedFolder(DataFolderPath()), kDataStoreFileName, &foreign);
+  std::vector<std::string> sorted = planted;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(foreign, sorted);
+  for (const std::string& name : planted)
+    EXPECT_EQ(ReadFileBytes(StorePath(name.c_str())), "planted");
+}
+
+// A store file larger than a store can be, or with a second name (anybody's
+// file, perhaps): never read, never set aside, never replaced, and the
+// change is refused as for a file that cannot be read.
+TEST_F(DamagedCopiesTest, FilesOthersChoseAreNeitherReadNorReplaced) {
+  const std::string outside = base_.Path("outside");
+  testing::WriteFileBytes(outside, kSoundData);
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+    FileStatus answer;
+  } rows[] = {
+      {"a second name",
+       [&](const std::string& path) { std::filesystem::create_hard_link(outside, path); }, 20},
+      {"past the size bound",
+       [&](const std::string& path) {
+         testing::WriteFileBytes(path, kSoundData);
+         std::filesystem::resize_file(path, kMaxStoreFileSize + 1);
+       },
+       24},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(StorePath(kDataStoreFileName));
+    row.plant(StorePath(kDataStoreFileName));
+    const auto size = std::filesystem::file_size(StorePath(kDataStoreFileName));
+    EXPECT_EQ(Run(*NewEngine(), u"ADDDATA", u"datakey=new,datastring=v"),
+              (CommandResult{row.answer, u""}));
+    EXPECT_EQ(Run(*NewEngine(), u"GETDATA", u"datakey=old"), (CommandResult{row.answer, u""}));
+    EXPECT_EQ(std::filesystem::file_size(StorePath(kDataStoreFileName)), size);
+    EXPECT_TRUE(Copies(kDataStoreFileName).empty());
+  }
+  EXPECT_EQ(ReadFileBytes(outside), kSoundData);
 }
 
 // After each step of a change, or a power cut there: the damaged file is the

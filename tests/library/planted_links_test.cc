@@ -5,12 +5,14 @@
 #include <acl/libacl.h>
 #include <gtest/gtest.h>
 #include <sys/acl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/data_folder.h"
 #include "tests/support/child_process.h"
@@ -98,9 +100,12 @@ class PlantedLinksTest : public ::testing::Test {
   // refused as for a file that cannot be opened, and REBUILD keeps memory.
   void ExpectUnusable() {
     const std::pair<std::string, std::string> commands[] = {
-        {"ADDDATA", "datakey=k,datastring=v"}, {"DELDATA", "datakey=k,datastring=v"},
-        {"GETDATA", "datakey=k"},              {"UPDATEUSER", "firstname=Eve"},
-        {"GETVALUE", "valname=UFNM"},          {"DELUSER", ""},
+        {"ADDDATA", "datakey=k,datastring=v"},
+        {"DELDATA", "datakey=k,datastring=v"},
+        {"GETDATA", "datakey=k"},
+        {"UPDATEUSER", "firstname=Eve"},
+        {"GETVALUE", "valname=UFNM"},
+        {"DELUSER", ""},
     };
     for (const auto& [command, parameters] : commands) {
       const testing::ChildOutcome outcome = Host(command, parameters);
@@ -178,6 +183,134 @@ TEST_F(PlantedLinksTest, PlantedEntriesOfTheDataFolderAreNeverFollowed) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Host("GETDATA", "datakey=k").exit_code, 32);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// A store moved through a link is followed only along folders that only
+// root or this user can change: where a group may write a folder on the way,
+// a member of it can redirect the link anywhere, so the store is not used
+// (both for the company and for the data folder). A store moved along a
+// trusted path is used, and keeps the access its mover gave it.
+TEST_F(PlantedLinksTest, MovedStoreIsFollowedOnlyAlongATrustedPath) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  ASSERT_EQ(::chmod(base_.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(elsewhere_.path().c_str(), 0755), 0);
+  // A disk a group shares, and a member of that group.
+  const std::string team = elsewhere_.path() + "/team";
+  fs::create_directory(team);
+  ASSERT_EQ(::chown(team.c_str(), 0, 65534), 0);
+  ASSERT_EQ(::chmod(team.c_str(), 0775), 0);
+  ChildOptions member;
+  member.user = 65534;
+  const auto before = Victim();
+
+  ASSERT_EQ(::symlink((team + "/Orvane").c_str(), Company().c_str()), 0);
+  ASSERT_EQ(RunChild({"/bin/ln", "-s", victim_, team + "/Orvane"}, member).exit_code, 0);
+  ExpectUnusable();
+  EXPECT_EQ(Victim(), before);
+
+  ASSERT_EQ(::unlink(Company().c_str()), 0);
+  fs::create_directory(Company());
+  ASSERT_EQ(::chmod(Company().c_str(), 0755), 0);
+  ASSERT_EQ(::symlink((team + "/Zelvo").c_str(), (Company() + "/Zelvo").c_str()), 0);
+  ASSERT_EQ(RunChild({"/bin/ln", "-s", victim_, team + "/Zelvo"}, member).exit_code, 0);
+  ExpectUnusable();
+  EXPECT_EQ(Victim(), before);
+
+  ASSERT_EQ(::unlink((team + "/Zelvo").c_str()), 0);
+  ASSERT_EQ(::chmod(team.c_str(), 0755), 0);
+  fs::create_directory(team + "/Zelvo");
+  ASSERT_EQ(::chmod((team + "/Zelvo").c_str(), 0750), 0);
+  const Snapshot moved = Take(team + "/Zelvo");
+  EXPECT_EQ(Host("ADDDATA", "datakey=k,datastring=v").exit_code, 0);
+  EXPECT_EQ(Host("GETDATA", "datakey=k").output, "v\n");
+  const Snapshot after = Take(team + "/Zelvo");
+  EXPECT_EQ(std::tie(after.mode, after.access_list, after.default_list),
+            std::tie(moved.mode, moved.access_list, moved.default_list));
+  EXPECT_FALSE(fs::exists(team + "/Zelvo/" + kAccessMarkerFileName));
+}
+
+// Store files larger than a store can be (sparse: they take no disk) are
+// neither read whole nor copied nor replaced: memory and disk stay small,
+// check tells why, recover refuses them.
+TEST_F(PlantedLinksTest, HugeSparseStoreFilesAreNeitherReadNorCopied) {
+  ASSERT_EQ(Host("ADDDATA", "datakey=k,datastring=v").exit_code, 0);
+  const std::string copy = Folder() + "data.zd2.damaged-20260101T000000Z";
+  for (const std::string& path : {Folder() + kDataStoreFileName, copy}) {
+    ASSERT_EQ(::truncate(path.c_str(), 0), ::access(path.c_str(), F_OK) == 0 ? 0 : -1);
+    WriteFileBytes(path, "ZDF2");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
+  }
+  EXPECT_EQ(Host("ADDDATA", "datakey=k,datastring=w").exit_code, 24);
+  EXPECT_EQ(Host("GETDATA", "datakey=k").exit_code, 24);
+  const testing::ChildOutcome checked = RunChild({ZELVO_CLI_PATH, "check"});
+  EXPECT_EQ(checked.exit_code, 3);
+  EXPECT_NE(checked.output.find("data.zd2: unreadable: it is larger than 256 MiB"),
+            std::string::npos)
+      << checked.output;
+  for (const std::vector<std::string>& recover :
+       {std::vector<std::string>{"recover"}, std::vector<std::string>{"recover", copy},
+        std::vector<std::string>{"recover", "--dry-run", copy}}) {
+    std::vector<std::string> argv = {ZELVO_CLI_PATH};
+    argv.insert(argv.end(), recover.begin(), recover.end());
+    const testing::ChildOutcome recovered = RunChild(argv);
+    EXPECT_EQ(recovered.exit_code, 3) << recovered.errors;
+    EXPECT_NE(recovered.errors.find("larger than 256 MiB"), std::string::npos) << recovered.errors;
+  }
+  EXPECT_EQ(fs::file_size(Folder() + kDataStoreFileName), uint64_t{1} << 30);
+  uint64_t allocated = 0;
+  for (const auto& entry : fs::directory_iterator(Folder())) {
+    struct stat info;
+    ASSERT_EQ(::lstat(entry.path().c_str(), &info), 0);
+    allocated += static_cast<uint64_t>(info.st_blocks) * 512;
+  }
+  EXPECT_LT(allocated, uint64_t{4} << 20);
+  struct rusage usage;
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kB at most, in the largest command";
+}
+
+// A second name of another file (where the system lets users make one)
+// named as the store file or as a kept copy: never read, copied, merged or
+// replaced; the commands are refused as for a file that cannot be read.
+TEST_F(PlantedLinksTest, SecondNamesOfAnotherFileAreNeverRead) {
+  ASSERT_EQ(Host("ADDDATA", "datakey=k,datastring=v").exit_code, 0);
+  ASSERT_EQ(::unlink((Folder() + kDataStoreFileName).c_str()), 0);
+  const std::string copy = Folder() + "data.zd2.damaged-20260101T000000Z";
+  for (const std::string& path : {Folder() + kDataStoreFileName, copy}) {
+    ASSERT_EQ(::link(Secret().c_str(), path.c_str()), 0);
+  }
+  const auto before = Victim();
+  EXPECT_EQ(Host("ADDDATA", "datakey=k,datastring=w").exit_code, 20);
+  EXPECT_EQ(Host("DELDATA", "datakey=k,datastring=v").exit_code, 20);
+  const testing::ChildOutcome checked = RunChild({ZELVO_CLI_PATH, "check"});
+  EXPECT_EQ(checked.exit_code, 3);
+  EXPECT_NE(checked.output.find("more than one name"), std::string::npos) << checked.output;
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{ZELVO_CLI_PATH, "recover"},
+        std::vector<std::string>{ZELVO_CLI_PATH, "recover", copy}}) {
+    const testing::ChildOutcome recovered = RunChild(argv);
+    EXPECT_EQ(recovered.exit_code, 3) << recovered.output;
+    EXPECT_NE(recovered.errors.find("more than one name"), std::string::npos) << recovered.errors;
+  }
+  EXPECT_EQ(Victim(), before);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Folder()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"data.zd2", "data.zd2.damaged-20260101T000000Z",
+                                             kAccessMarkerFileName}));
+}
+
+// A file name that is no UTF-8 reaches a person and a script escaped.
+TEST_F(PlantedLinksTest, NamesThatAreNoTextAreEscaped) {
+  ASSERT_EQ(Host("REBUILD").exit_code, 0);
+  WriteFileBytes(Folder() + "data.zd2.damaged-\xff\x1b[2J", "planted");
+  const testing::ChildOutcome json = Host("check", "--json");
+  EXPECT_EQ(json.exit_code, 0) << json.errors;
+  EXPECT_NE(json.output.find(R"("file": "data.zd2.damaged-\\xFF\\u001B[2J")"), std::string::npos)
+      << json.output;
+  const testing::ChildOutcome text = RunChild({ZELVO_CLI_PATH, "check"});
+  EXPECT_NE(text.output.find("data.zd2.damaged-\\xFF\\u001B[2J"), std::string::npos) << text.output;
 }
 
 TEST_F(PlantedLinksTest, CompanyFolderKeepsTheDataFolderOutOfOtherUsersReach) {
