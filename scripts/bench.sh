@@ -34,5 +34,13 @@ echo "## zelvo import and export, by the number of entries"
 build/bin/zelvo_import_bench
 
 echo
+echo "## zelvo recover: salvage by file size, a crafted file and a damaged store"
+build/bin/zelvo_salvage_bench
+
+echo
+echo "## zelvo watch: CPU idle and under a flood of other files, delay of a change"
+python3 bench/watch_flood.py build/bin/zelvo
+
+echo
 echo "## ZelvoTool"
 python3 scripts/tool_timing.py "build/libexec/Orvane Systems/Zelvo/ZelvoTool" build/bin/zelvo-x11-helper

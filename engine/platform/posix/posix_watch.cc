@@ -8,13 +8,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/platform/posix/posix_platform.h"
 
 namespace zelvo {
 namespace {
+
+// How long a watch that was woken only by other names rests before it looks
+// again; the system keeps the events meanwhile.
+constexpr std::chrono::milliseconds kFloodPause(20);
 
 class InotifyWatch final : public FolderWatch {
  public:
@@ -23,20 +29,25 @@ class InotifyWatch final : public FolderWatch {
 
   bool Wait(int timeout_ms, std::vector<std::string>* changed) override {
     changed->clear();
-    pollfd ready = {fd_, POLLIN, 0};
-    while (changed->empty()) {
-      if (::poll(&ready, 1, timeout_ms) <= 0) return false;  // time, or a signal
-      // A flood of other names costs a read and a compare each; the time
-      // limit is not restarted for them, so waiting ends as asked.
-      timeout_ms = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd ready = {fd_, POLLIN, 0};
+      if (::poll(&ready, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) <= 0) {
+        return false;  // time, or a signal
+      }
       ReadEvents(changed);
+      if (!changed->empty()) return true;
+      // Only other names: a flood of them is read in batches, not woken for
+      // one by one.
+      std::this_thread::sleep_for(std::clamp(left, std::chrono::milliseconds(0), kFloodPause));
     }
-    return true;
   }
 
  private:
   void ReadEvents(std::vector<std::string>* changed) {
-    alignas(inotify_event) char events[4096];
+    alignas(inotify_event) char events[64 * 1024];
     ssize_t got;
     while ((got = ::read(fd_, events, sizeof events)) > 0) {
       for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
@@ -68,8 +79,10 @@ std::unique_ptr<FolderWatch> PosixPlatform::WatchFolder(const Folder& folder,
                                                         std::vector<std::string> names) {
   const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) return nullptr;
-  constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF;
+  // A save puts a file in place by a rename; a writer in place closes it;
+  // both are told without the steps in between.
+  constexpr uint32_t kChanges =
+      IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF;
   const std::string by_descriptor = "/proc/self/fd/" + std::to_string(Posix(folder).fd());
   if (::inotify_add_watch(fd, by_descriptor.c_str(), kChanges) < 0) {
     ::close(fd);

@@ -56,6 +56,9 @@ class DirectoryChangesWatch final : public FolderWatch {
       pending_ = false;
       Collect(told ? size : 0, changed);
       Ask();
+      // Only other names: a flood of them is read in batches, not woken for
+      // one by one.
+      if (changed->empty()) ::Sleep(static_cast<DWORD>(std::clamp<int64_t>(left.count(), 0, 20)));
     }
     return true;
   }
