@@ -11,6 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The last release, whose packages the current ones upgrade.
+previous_release=efc2dab44c26fb09c0cb8c3e45b4ca73064d6017
+
 scripts/install-deps.sh
 # What git sees before the tests; they may add nothing to it.
 tree_before=$(git status --porcelain --untracked-files=all 2>/dev/null || true)
@@ -18,9 +21,19 @@ tree_before=$(git status --porcelain --untracked-files=all 2>/dev/null || true)
 scripts/build.sh plain
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 
-# The Debian packages, built the Debian way, checked and (as root) installed.
+# The Debian packages, built the Debian way (with the tests at build time,
+# and once with nocheck), checked and (as root) installed, upgraded from the
+# previous release's and tested with autopkgtest.
 scripts/debian-packages.sh
-tests/install/package_test.sh build-debian
+DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck scripts/debian-packages.sh build-debian-nocheck
+previous=()
+if git cat-file -e "$previous_release^{commit}" 2>/dev/null; then
+  scripts/debian-packages.sh build-debian-previous "$previous_release"
+  previous=(build-debian-previous)
+else
+  echo "This clone lacks the previous release $previous_release: no upgrade test." >&2
+fi
+tests/install/package_test.sh build-debian build-debian-nocheck "${previous[@]}"
 
 scripts/build.sh sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -47,6 +47,7 @@ done
 cp packaging/windows/zelvo.nsh "$sdk/nsis/"
 cp bindings/python/zelvo.py bindings/csharp/Zelvo.cs "$sdk/bindings/"
 cp examples/host.c packaging/windows/app-setup.nsi "$sdk/example/"
+sed 's/$/\r/' LICENSE >"$sdk/LICENSE.txt"
 sed "s/@VERSION@/$version/" packaging/windows/sdk-README.txt | sed 's/$/\r/' >"$sdk/README.txt"
 (cd "$out" && zip -qr "zelvo-$version-sdk.zip" "zelvo-$version-sdk")
 rm -rf "$sdk"

@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "cli/verbs/verb_runs.h"
 
@@ -210,6 +211,10 @@ int RunVerb(std::string_view name, std::span<const std::string> arguments, VerbC
   } catch (const std::bad_alloc&) {
     // A store or a document too large for this machine's memory.
     context.err << "zelvo " << verb.name << ": out of memory\n";
+    return kExitFault;
+  } catch (const std::exception& error) {
+    // A fault of ours: told, never an abort that leaves a script guessing.
+    context.err << "zelvo " << verb.name << ": internal error: " << error.what() << '\n';
     return kExitFault;
   }
 }

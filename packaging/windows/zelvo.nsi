@@ -1,5 +1,5 @@
 ; The Zelvo setup program. Built by scripts/windows-packages.sh:
-;   makensis -DVERSION=5.7.0 -DSTAGE=<folder> -DOUTFILE=<setup.exe> zelvo.nsi
+;   makensis -DVERSION=5.7.1 -DSTAGE=<folder> -DOUTFILE=<setup.exe> zelvo.nsi
 ; STAGE holds x86\ (ZelvoTool.exe, ZelvoTool-DEU.dll, Zelvo.dll, zelvo.exe,
 ; zelvo-monitor.exe) and x64\ (Zelvo.dll, zelvo.exe): the SDK's redist.
 ;

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # The Debian packages of scripts/debian-packages.sh, as Debian, a developer
 # and a user see them:
-#   package_test.sh PACKAGES_FOLDER
+#   package_test.sh PACKAGES_FOLDER [NOCHECK_PACKAGES_FOLDER PREVIOUS_PACKAGES_FOLDER]
 # lintian finds no error and no warning; the packages split as a shared
-# library's do and declare what they should. As root, on a machine where
-# Zelvo is not installed, the packages are then installed for real: the data
-# folder is made on configure, every user can use it, pkg-config gives
-# -lzelvo alone, a program built against libzelvo-dev gets its dependency on
-# libzelvo5 computed, xdg-open hands zvm: links to the tool, and the data
-# folder is kept on remove and deleted on purge.
+# library's do and declare what they should; the tests ran at build time
+# (and not in a build with DEB_BUILD_OPTIONS=nocheck). As root, on a machine
+# where Zelvo is not installed, the packages are then installed for real:
+# the data folder is made on configure (wherever the caller's environment
+# points), every user can use it, pkg-config gives -lzelvo alone, a program
+# built against libzelvo-dev gets its dependency on libzelvo5 computed,
+# xdg-open hands zvm: links to the tool, the data folder is kept when the
+# tools are purged and deleted when zelvo-common is, and the autopkgtests
+# pass against the packages. With the previous version's packages, an
+# upgrade from them keeps the data, also once zelvo is purged.
 set -euo pipefail
 packages=$(cd "$1" && pwd)
+nocheck_packages=${2:+$(cd "$2" && pwd)}
+previous_packages=${3:+$(cd "$3" && pwd)}
 source=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 installed=()
@@ -24,22 +30,41 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-deb() { ls "$packages"/"$1"_*.deb; }
+deb() { ls "${from:-$packages}"/"$1"_*.deb; }
 field() { dpkg-deb -f "$(deb "$1")" "$2"; }
 
 lintian --fail-on error,warning -I -E --pedantic "$packages"/*.changes ||
   fail "lintian finds errors or warnings"
 
-for package in libzelvo5 libzelvo-dev zelvo zelvo-tool python3-zelvo libzelvo5-dbgsym zelvo-dbgsym zelvo-tool-dbgsym; do
+for package in zelvo-common libzelvo5 libzelvo-dev zelvo zelvo-tool python3-zelvo libzelvo5-dbgsym zelvo-dbgsym zelvo-tool-dbgsym; do
   deb "$package" >/dev/null || fail "no package $package"
 done
 [ "$(field libzelvo5 Section)" = libs ] || fail "libzelvo5 is not in libs"
 [ "$(field libzelvo5 Multi-Arch)" = same ] || fail "libzelvo5 is not Multi-Arch: same"
+field libzelvo5 Depends | grep -q 'zelvo-common (>= ' || fail "libzelvo5 does not depend on zelvo-common"
+[ "$(field zelvo-common Architecture)/$(field zelvo-common Multi-Arch)" = all/foreign ] ||
+  fail "zelvo-common is not Architecture: all, Multi-Arch: foreign"
+# The module loads the library of its interpreter's architecture.
+[ "$(field python3-zelvo Multi-Arch)" = same ] || fail "python3-zelvo is not Multi-Arch: same"
+field python3-zelvo Depends | grep -q python3 || fail "python3-zelvo depends on no Python"
+dpkg-deb -I "$(deb python3-zelvo)" postinst | grep -q py3compile || fail "python3-zelvo is not byte-compiled on install"
+dpkg-deb -c "$(deb libzelvo-dev)" | grep -q 'examples/host.c$' || fail "libzelvo-dev holds no host.c"
+dpkg-deb -c "$(deb libzelvo-dev)" | grep -q 'examples/CMakeLists.txt$' || fail "libzelvo-dev holds no CMakeLists.txt"
+field zelvo-tool Recommends | grep -q fonts-liberation2 || fail "zelvo-tool recommends no font of Arial's metrics"
+dpkg-deb --fsys-tarfile "$(deb zelvo-common)" | tar -xO ./usr/share/doc/zelvo-common/copyright |
+  grep -q "^License: Expat" || fail "the copyright file does not give the MIT (Expat) licence"
+# The suites ran at build time, and not with nocheck.
+grep -q "100% tests passed" "$packages/build.log" || fail "the tests did not run at build time"
+if [ -n "$nocheck_packages" ]; then
+  ! grep -q "tests passed" "$nocheck_packages/build.log" || fail "the tests ran with nocheck"
+  [ "$(cd "$nocheck_packages" && ls -- *.deb)" = "$(cd "$packages" && ls -- *.deb)" ] ||
+    fail "a build with nocheck makes other packages"
+fi
 field libzelvo5 Depends | grep -q zelvo-tool && fail "the library pulls the desktop program"
 field libzelvo5 Recommends | grep -q zelvo-tool && fail "the library pulls the desktop program"
 field zelvo Recommends | grep -q zelvo-tool || fail "zelvo does not recommend the desktop program"
 library_files=$(dpkg-deb -c "$(deb libzelvo5)" | awk '$1 ~ /^-/ {print $6}' | grep -v '^./usr/share/doc/')
-[ "$library_files" = "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libzelvo.so.5.7.0" ] ||
+[ "$library_files" = "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libzelvo.so.5.7.1" ] ||
   fail "libzelvo5 holds more than the library: $library_files"
 dpkg-deb -I "$(deb libzelvo5)" symbols | grep -q 'ZelvoCommandW@Base' || fail "libzelvo5 has no symbols file"
 
@@ -47,20 +72,46 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "Not root: the packages are not installed." >&2
   exit 0
 fi
-if dpkg-query -W libzelvo5 zelvo zelvo-tool libzelvo-dev python3-zelvo >/dev/null 2>&1 ||
+if dpkg-query -W zelvo-common libzelvo5 zelvo zelvo-tool libzelvo-dev python3-zelvo >/dev/null 2>&1 ||
   [ -e "/var/lib/Orvane Systems/Zelvo" ]; then
   echo "Zelvo is installed here already: the packages are not installed over it." >&2
   exit 0
 fi
 
 data="/var/lib/Orvane Systems/Zelvo"
-installed=(python3-zelvo zelvo-tool zelvo libzelvo-dev libzelvo5)
-dpkg -i "$(deb libzelvo5)" "$(deb libzelvo-dev)" "$(deb zelvo)" "$(deb zelvo-tool)" \
-  "$(deb python3-zelvo)" >"$work/dpkg.log" 2>&1 ||
-  fail "the packages did not install: $(cat "$work/dpkg.log")"
+
+# An upgrade from the previous version keeps the data, and so does a purge
+# of zelvo afterwards, whose previous version deleted it.
+if [ -n "$previous_packages" ]; then
+  installed=(zelvo libzelvo5)
+  dpkg -i "$(from=$previous_packages deb libzelvo5)" \
+    "$(from=$previous_packages deb zelvo)" >"$work/dpkg.log" 2>&1 ||
+    fail "the previous packages did not install: $(cat "$work/dpkg.log")"
+  zelvo ADDDATA 'datakey="Kept",datastring="over the upgrade"' || fail "the previous zelvo did not work"
+  installed=(zelvo-common zelvo libzelvo5)
+  dpkg -i "$(deb zelvo-common)" "$(deb libzelvo5)" "$(deb zelvo)" >"$work/dpkg.log" 2>&1 ||
+    fail "the upgrade failed: $(cat "$work/dpkg.log")"
+  dpkg -P zelvo >/dev/null 2>&1 || fail "zelvo did not purge after the upgrade"
+  installed=(zelvo-common libzelvo5)
+  [ -f "$data/data.zd2" ] || fail "the upgrade and a purge of zelvo lost the data"
+  dpkg -i "$(deb zelvo)" >/dev/null 2>&1 || fail "zelvo did not install again"
+  [ "$(zelvo GETDATA datakey=kept)" = "over the upgrade" ] || fail "the data did not survive the upgrade"
+  dpkg -P zelvo libzelvo5 zelvo-common >/dev/null 2>&1 || fail "the upgraded packages did not purge"
+  installed=()
+  [ ! -e "$data" ] || fail "purging zelvo-common kept the data folder"
+fi
+
+# The configure steps take no setting from the caller's environment.
+installed=(python3-zelvo zelvo-tool zelvo libzelvo-dev libzelvo5 zelvo-common)
+mkdir "$work/elsewhere"
+ZELVO_COMMON_APPDATA=$work/elsewhere dpkg -i "$(deb zelvo-common)" "$(deb libzelvo5)" \
+  "$(deb libzelvo-dev)" "$(deb zelvo)" "$(deb zelvo-tool)" "$(deb python3-zelvo)" \
+  >"$work/dpkg.log" 2>&1 || fail "the packages did not install: $(cat "$work/dpkg.log")"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "configure followed ZELVO_COMMON_APPDATA"
 
 # The data folder, made on configure and open to every user.
 [ -f "$data/fixed.zfix" ] || fail "configure made no data folder"
+[ "$(stat -c %a "$data")" = 777 ] || fail "the data folder is not open to every user"
 runuser -u nobody -- zelvo ADDDATA 'datakey="Any user",datastring="nobody"' || fail "nobody cannot use the data folder"
 [ "$(zelvo GETDATA 'datakey="any user"')" = nobody ] || fail "root does not see what nobody stored"
 
@@ -103,8 +154,9 @@ open_link 'zvm:ADDDATA,datakey=%22Linked%22,datastring=%22a%2C%20b%22' || fail "
 # The company folder keeps each user's entries theirs.
 [ "$(stat -c %a "$(dirname "$data")")" = 1777 ] || fail "the company folder is not sticky"
 
-# Removed: the data stays; purged: it goes. Links planted in the data folder
-# under our files' names go as links; what they name stays.
+# The tools removed or purged: the data stays. The library and the shared
+# folder removed: the data stays; purged: it goes. Links planted in the data
+# folder under our files' names go as links; what they name stays.
 victim=$work/victim
 mkdir -m 0700 "$victim"
 printf secret >"$victim/data.zd2"
@@ -113,6 +165,9 @@ victim_state() { stat -c '%a %U %s' "$victim" "$victim/data.zd2"; ls -A "$victim
 before=$(victim_state)
 ln -s "$victim/data.zd2" "$data/user.zu2.tmp-Planted1"
 ln -s "$victim" "$data/data.zd2.damaged-20260101T000000Z"
+dpkg -P zelvo zelvo-tool >/dev/null 2>&1 || fail "the tools did not purge"
+installed=(python3-zelvo libzelvo-dev libzelvo5 zelvo-common)
+[ -f "$data/data.zd2" ] || fail "purging the tools deleted the data"
 dpkg -r "${installed[@]}" >/dev/null 2>&1 || fail "the packages did not remove"
 [ -f "$data/data.zd2" ] || fail "remove deleted the data folder"
 dpkg -P "${installed[@]}" >/dev/null 2>&1 || fail "the packages did not purge"
@@ -121,8 +176,9 @@ installed=()
 [ "$(victim_state)" = "$before" ] || fail "purge changed what a planted link named"
 
 # A data folder that is a link: purge deletes nothing through it.
-dpkg -i "$(deb libzelvo5)" "$(deb zelvo)" >/dev/null 2>&1 || fail "zelvo did not install again"
-installed=(zelvo libzelvo5)
+dpkg -i "$(deb zelvo-common)" "$(deb libzelvo5)" "$(deb zelvo)" >/dev/null 2>&1 ||
+  fail "zelvo did not install again"
+installed=(zelvo libzelvo5 zelvo-common)
 mv "$data" "$work/moved-data"
 ln -s "$victim" "$data"
 [ "$(zelvo GETDATA datakey=k; echo "$?")" = 20 ] || fail "a data folder that is a link was used"
@@ -131,4 +187,9 @@ installed=()
 [ "$(victim_state)" = "$before" ] || fail "purge deleted through a data folder that is a link"
 rm "$data"
 rmdir "$(dirname "$data")" 2>/dev/null || true
+
+# The autopkgtests, against these packages, on this machine.
+autopkgtest --no-built-binaries "$packages"/*.deb "$source" -- null >"$work/autopkgtest.log" 2>&1 ||
+  fail "the autopkgtests failed: $(tail -40 "$work/autopkgtest.log")"
+dpkg -P python3-zelvo libzelvo-dev zelvo zelvo-tool libzelvo5 zelvo-common >/dev/null 2>&1 || true
 echo "package test passed"

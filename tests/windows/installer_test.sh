@@ -140,6 +140,7 @@ fi
 # that runs here.
 unzip -q "$sdk_zip" -d "$work/sdk"
 sdk=$(ls -d "$work"/sdk/zelvo-*-sdk)
+grep -q "MIT License" "$sdk/LICENSE.txt" || fail "the SDK holds no licence"
 architectures=(x64:x86_64)
 "$run" --runs-32-bit && architectures+=(x86:i686)
 for pair in "${architectures[@]}"; do
