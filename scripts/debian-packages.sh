@@ -25,7 +25,7 @@ else
 fi
 version=$(cd "$work/source" && dpkg-parsechangelog -S Version)
 mv "$work/source" "$work/zelvo-$version"
-(cd "$work/zelvo-$version" && dpkg-buildpackage -us -uc -b -J) >"$work/build.log" 2>&1 || {
+(cd "$work/zelvo-$version" && dpkg-buildpackage -us -uc -b --jobs=auto) >"$work/build.log" 2>&1 || {
   tail -60 "$work/build.log" >&2
   exit 1
 }

@@ -21,19 +21,9 @@ tree_before=$(git status --porcelain --untracked-files=all 2>/dev/null || true)
 scripts/build.sh plain
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 
-# The Debian packages, built the Debian way (with the tests at build time,
-# and once with nocheck), checked and (as root) installed, upgraded from the
-# previous release's and tested with autopkgtest.
+# The Debian packages, built the Debian way with the tests at build time;
+# checked and installed once the Windows half is done.
 scripts/debian-packages.sh
-DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck scripts/debian-packages.sh build-debian-nocheck
-previous=()
-if git cat-file -e "$previous_release^{commit}" 2>/dev/null; then
-  scripts/debian-packages.sh build-debian-previous "$previous_release"
-  previous=(build-debian-previous)
-else
-  echo "This clone lacks the previous release $previous_release: no upgrade test." >&2
-fi
-tests/install/package_test.sh build-debian build-debian-nocheck "${previous[@]}"
 
 scripts/build.sh sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -80,11 +70,29 @@ wineserver -k 2>/dev/null || true
 # beside the current one (built first, so that the build trees end current).
 ZELVO_VERSION=5.6.0 scripts/windows-packages.sh build-packages-5.6.0
 scripts/windows-packages.sh
-# Each in a prefix of its own, at the same time: both mostly wait for Wine.
+# Each in a prefix of its own, at the same time: both mostly wait for Wine,
+# and meanwhile the Debian packages are built once more with nocheck, and
+# as the previous release made them.
 tests/windows/installer_test.sh build-packages &
 installer_test=$!
+previous=()
+if git cat-file -e "$previous_release^{commit}" 2>/dev/null; then
+  previous=(build-debian-previous)
+else
+  echo "This clone lacks the previous release $previous_release: no upgrade test." >&2
+fi
+(
+  DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck scripts/debian-packages.sh build-debian-nocheck
+  ((${#previous[@]} == 0)) || scripts/debian-packages.sh build-debian-previous "$previous_release"
+) >/dev/null &
+debian_builds=$!
 tests/windows/shared_kit_test.sh build-packages-5.6.0 build-packages
 wait "$installer_test"
+wait "$debian_builds"
+
+# The Debian packages checked and (as root) installed, upgraded from the
+# previous release's, and tested with autopkgtest.
+tests/install/package_test.sh build-debian build-debian-nocheck "${previous[@]}"
 
 tree_after=$(git status --porcelain --untracked-files=all 2>/dev/null || true)
 if [ "$tree_after" != "$tree_before" ]; then

@@ -44,8 +44,11 @@ done
 field libzelvo5 Depends | grep -q 'zelvo-common (>= ' || fail "libzelvo5 does not depend on zelvo-common"
 [ "$(field zelvo-common Architecture)/$(field zelvo-common Multi-Arch)" = all/foreign ] ||
   fail "zelvo-common is not Architecture: all, Multi-Arch: foreign"
-# The module loads the library of its interpreter's architecture.
-[ "$(field python3-zelvo Multi-Arch)" = same ] || fail "python3-zelvo is not Multi-Arch: same"
+# The module loads the library of its interpreter's architecture: one
+# architecture at a time, with that architecture's library.
+[ "$(field python3-zelvo Architecture)" != all ] && [ -z "$(field python3-zelvo Multi-Arch)" ] ||
+  fail "python3-zelvo is not architecture-dependent"
+field python3-zelvo Depends | grep -q 'libzelvo5 (= ' || fail "python3-zelvo does not depend on its library"
 field python3-zelvo Depends | grep -q python3 || fail "python3-zelvo depends on no Python"
 dpkg-deb -I "$(deb python3-zelvo)" postinst | grep -q py3compile || fail "python3-zelvo is not byte-compiled on install"
 dpkg-deb -c "$(deb libzelvo-dev)" | grep -q 'examples/host.c$' || fail "libzelvo-dev holds no host.c"

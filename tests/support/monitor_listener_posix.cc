@@ -29,7 +29,8 @@ MonitorListener::MonitorListener(const std::string& runtime_folder, bool answers
 }
 
 MonitorListener::~MonitorListener() {
-  ::write(stop_pipe_[1], "x", 1);
+  // The pipe is empty and ours: one byte always fits, and wakes the thread.
+  [[maybe_unused]] const ssize_t woken = ::write(stop_pipe_[1], "x", 1);
   thread_.join();
   ::close(listener_);
   ::close(stop_pipe_[0]);
