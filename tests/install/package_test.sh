@@ -46,8 +46,8 @@ field libzelvo5 Depends | grep -q 'zelvo-common (>= ' || fail "libzelvo5 does no
   fail "zelvo-common is not Architecture: all, Multi-Arch: foreign"
 # The module loads the library of its interpreter's architecture: one
 # architecture at a time, with that architecture's library.
-[ "$(field python3-zelvo Architecture)" != all ] && [ -z "$(field python3-zelvo Multi-Arch)" ] ||
-  fail "python3-zelvo is not architecture-dependent"
+[ "$(field python3-zelvo Architecture)" != all ] && [ "$(field python3-zelvo Multi-Arch)" = no ] ||
+  fail "python3-zelvo is not architecture-dependent, one architecture at a time"
 field python3-zelvo Depends | grep -q 'libzelvo5 (= ' || fail "python3-zelvo does not depend on its library"
 field python3-zelvo Depends | grep -q python3 || fail "python3-zelvo depends on no Python"
 dpkg-deb -I "$(deb python3-zelvo)" postinst | grep -q py3compile || fail "python3-zelvo is not byte-compiled on install"
@@ -91,8 +91,11 @@ if [ -n "$previous_packages" ]; then
     "$(from=$previous_packages deb zelvo)" >"$work/dpkg.log" 2>&1 ||
     fail "the previous packages did not install: $(cat "$work/dpkg.log")"
   zelvo ADDDATA 'datakey="Kept",datastring="over the upgrade"' || fail "the previous zelvo did not work"
+  # As apt upgrades them, ordering the new zelvo before the zelvo-common
+  # that breaks the old one.
   installed=(zelvo-common zelvo libzelvo5)
-  dpkg -i "$(deb zelvo-common)" "$(deb libzelvo5)" "$(deb zelvo)" >"$work/dpkg.log" 2>&1 ||
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    "$(deb zelvo-common)" "$(deb libzelvo5)" "$(deb zelvo)" >"$work/dpkg.log" 2>&1 ||
     fail "the upgrade failed: $(cat "$work/dpkg.log")"
   dpkg -P zelvo >/dev/null 2>&1 || fail "zelvo did not purge after the upgrade"
   installed=(zelvo-common libzelvo5)
