@@ -197,29 +197,60 @@ bool DataStore::HoldsNoKeyBeyond(const Image& file) const {
   return true;
 }
 
-FileStatus DataStore::CatchUp() {
+FileStatus DataStore::CatchUp(StoreFileRead* file_read) {
+  StoreFileRead outcome;
+  const FileStatus status = CatchUpWith(&outcome);
+  if (file_read != nullptr) {
+    *file_read = outcome;
+    file_read->bytes = nullptr;
+    file_read->digest_states = nullptr;
+  }
+  return status;
+}
+
+FileStatus DataStore::CatchUpWith(StoreFileRead* outcome) {
   const Folder* folder = folder_->Get();
   // A folder that cannot be used is as a file that cannot be read.
-  if (folder == nullptr) return unreadable_ = result::kOpenFailed;
+  if (folder == nullptr) {
+    outcome->unreadable = true;
+    outcome->open_error = FileError::kUnavailable;
+    return outcome->status = unreadable_ = result::kOpenFailed;
+  }
   FileStamp current;
   const FileError error = platform_->GetFileStamp(*folder, kDataStoreFileName, &current);
-  if (error == FileError::kUnavailable) return unreadable_ = result::kOpenFailed;
+  outcome->open_error = error;
+  if (error == FileError::kUnavailable) {
+    outcome->unreadable = true;
+    return outcome->status = unreadable_ = result::kOpenFailed;
+  }
   if (error != FileError::kNone) {
     // No file: memory goes on.
+    outcome->status = result::kOpenFailed;
     unreadable_ = 0;
     damaged_ = false;
     return 0;
   }
   if (unreadable_ == 0 && StillKnown(*folder, current)) return 0;
   Image read;
-  StoreFileRead outcome;
-  const FileStatus status = ReadFile(&read, &outcome);
-  NoteRead(status, outcome);
+  const FileStatus status = ReadFile(&read, outcome);
+  NoteRead(status, *outcome);
   // A damaged file changes nothing either: the change goes on from memory.
   if (status != 0) return unreadable_;
   image_ = std::move(read);
   RebuildFoldedIndex();
   return 0;
+}
+
+FileStatus ChangeDataStore(DataFolder* folder, DataStore* store,
+                           const std::function<FileStatus(DataStore&)>& change,
+                           StoreFileRead* read) {
+  // Another process may have changed the file since this one last saw it:
+  // under the lock, catch up with the file first, so that its change is kept.
+  const auto lock = folder->LockForChange();
+  if (!lock) return result::kOpenFailed;
+  // A file that is there but cannot be read is never replaced.
+  if (const FileStatus status = store->CatchUp(read); status != 0) return status;
+  return change(*store);
 }
 
 FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> pieces,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -98,9 +99,10 @@ class DataStore {
   // by another process since this one last read or wrote it, its content
   // becomes what memory holds. A missing or damaged file changes nothing. A
   // file that is there but cannot be read gives its status (20, cannot open,
-  // or 21, cannot read), and
-  // no change may then be made.
-  FileStatus CatchUp();
+  // or 21, cannot read), and no change may then be made. When given,
+  // `*read` tells what the file was found to be (a file that was not read
+  // again is as it was: sound).
+  FileStatus CatchUp(StoreFileRead* read = nullptr);
 
   // 0 while memory answers for the file. While the store is unreadable, first
   // reads the file again as CatchUp does, and gives its status while it
@@ -130,6 +132,7 @@ class DataStore {
     void AppendFrom(const Image& from, const EntrySpan& span);
   };
 
+  FileStatus CatchUpWith(StoreFileRead* read);
   // Reads the file into `*image`; `*read` as ReadStoreFile fills it.
   FileStatus ReadFile(Image* image, StoreFileRead* read);
   // Notes the outcome of reading the file: whether it is unreadable or
@@ -211,5 +214,14 @@ class DataStore {
   // read; 0 otherwise.
   FileStatus unreadable_ = 0;
 };
+
+// Changes the data store of `folder` as every writer does: under the
+// folder's exclusive lock, from the file as it is now (DataStore::CatchUp),
+// then `change`, whose status is the result. A file that cannot be read is
+// never changed: its status. `*read`, when given, tells what the file was
+// found to be before the change.
+FileStatus ChangeDataStore(DataFolder* folder, DataStore* store,
+                           const std::function<FileStatus(DataStore&)>& change,
+                           StoreFileRead* read = nullptr);
 
 }  // namespace zelvo

@@ -14,26 +14,21 @@ int32_t ChangeData(StoreContext& context, const ParameterMap& parameters, Change
   std::u16string value;
   if (!GetText(parameters, u"datastring", &value)) return result::kMissingDataString;
 
-  // Another process may have changed the file since this one last saw it:
-  // under the lock, catch up with the file first, so that its change is kept.
-  const auto lock = context.folder->LockForChange();
-  if (!lock) return result::kOpenFailed;
-  DataStore& store = *context.data_store;
-  // A file that is there but cannot be read is never replaced.
-  if (const FileStatus status = store.CatchUp(); status != 0) return status;
-  DataEntry entry = store.Find(key);
-  if (change == Change::kAdd) {
-    // An entry found by the case-blind step keeps its stored key.
-    if (entry.key().empty()) entry.set_key(key);
-    entry.AddValue(value);
-    return store.Commit(std::move(entry));
-  }
-  // Found (an entry may be held under the empty key, too).
-  if (!entry.key().empty() || key.empty()) {
-    entry.RemoveValue(value);
-    return store.Commit(std::move(entry));
-  }
-  return store.Save();
+  return ChangeDataStore(context.folder, context.data_store, [&](DataStore& store) {
+    DataEntry entry = store.Find(key);
+    if (change == Change::kAdd) {
+      // An entry found by the case-blind step keeps its stored key.
+      if (entry.key().empty()) entry.set_key(key);
+      entry.AddValue(value);
+      return store.Commit(std::move(entry));
+    }
+    // Found (an entry may be held under the empty key, too).
+    if (!entry.key().empty() || key.empty()) {
+      entry.RemoveValue(value);
+      return store.Commit(std::move(entry));
+    }
+    return store.Save();
+  });
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include "engine/result_code.h"
 
 namespace zelvo {
+namespace {
 
-FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
-                         ChunkTag magic, std::initializer_list<ChunkTag> known_tags,
-                         const ChunkDecoder& decode, StoreFileRead* read) {
+FileStatus ReadChunks(Platform* platform, const Folder* folder, std::string_view name,
+                      ChunkTag magic, std::initializer_list<ChunkTag> known_tags,
+                      const ChunkDecoder& decode, StoreFileRead* read) {
   ChunkReader file(platform);
   FileStatus status = file.Open(folder, name, magic);
   read->unreadable = file.unreadable();
@@ -38,6 +39,14 @@ FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_v
   if (status == 0 && read->bytes != nullptr) *read->bytes = file.TakeBytes();
   file.Close();
   return status;
+}
+
+}  // namespace
+
+FileStatus ReadStoreFile(Platform* platform, const Folder* folder, std::string_view name,
+                         ChunkTag magic, std::initializer_list<ChunkTag> known_tags,
+                         const ChunkDecoder& decode, StoreFileRead* read) {
+  return read->status = ReadChunks(platform, folder, name, magic, known_tags, decode, read);
 }
 
 bool IsDamage(FileStatus status, const StoreFileRead& read) {

@@ -20,6 +20,8 @@ using ChunkDecoder = std::function<bool(const Chunk& chunk)>;
 // What a read of a store file tells besides its chunks, and what it keeps
 // for the caller when asked.
 struct StoreFileRead {
+  // The status the read ended with (0 for a sound file).
+  FileStatus status = 0;
   // The file is there but could not be read (ChunkReader::unreadable): it
   // must be neither replaced nor taken as empty.
   bool unreadable = false;

@@ -54,10 +54,10 @@ int RunCheck(const VerbArguments& arguments, VerbContext& context) {
   UserProfile profile;
   checks.push_back({kUserProfileFileName, reader.LoadProfile(&profile), std::nullopt});
   StoreFileRead marker_read;
-  const FileStatus marker = ReadStoreFile(
+  ReadStoreFile(
       context.platform, folder, kAccessMarkerFileName, kAccessMarkerMagic, {},
       [](const Chunk&) { return true; }, &marker_read);
-  checks.push_back({kAccessMarkerFileName, StoreState::Of(marker, marker_read), std::nullopt});
+  checks.push_back({kAccessMarkerFileName, StoreState::Of(marker_read), std::nullopt});
 
   // A file with chunks the store does not know loads, but the next change
   // would drop them: it is sound, and still a fault to tell.

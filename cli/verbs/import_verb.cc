@@ -101,17 +101,19 @@ class Import {
   }
 
   bool ImportData() {
-    const auto lock = reader_.folder().LockForChange();
-    if (!lock) return Failed(kDataStoreFileName, result::kOpenFailed);
-    // Read afresh under the lock, so that the changes of every other
-    // process up to now are kept.
     DataStore store(context_.platform, &reader_.folder());
-    data_state_ = reader_.LoadData(&store);
+    StoreFileRead read;
+    const FileStatus status = ChangeDataStore(
+        &reader_.folder(), &store,
+        [&](DataStore& current) {
+          progress_.Step("saving " + std::to_string(document_.data.size()) + " entries");
+          return current.Apply(document_.data, replace_);
+        },
+        &read);
+    data_state_ = StoreState::Of(read);
     if (data_state_.kind == StoreState::Kind::kUnreadable) {
       return Refuse(kDataStoreFileName, data_state_);
     }
-    progress_.Step("saving " + std::to_string(document_.data.size()) + " entries");
-    const FileStatus status = store.Apply(document_.data, replace_);
     if (status != 0) return Failed(kDataStoreFileName, status);
     TellOfDamage(kDataStoreFileName, data_state_);
     return true;

@@ -142,14 +142,17 @@ class Recovery {
     FileStatus status = 0;
     const char* name = kDataStoreFileName;
     if (salvage.kind == Salvage::Kind::kDataStore) {
-      const auto lock = reader_.folder().LockForChange();
-      if (!lock) return reader_.SaveFailed(name, result::kOpenFailed);
-      DataStore store(context_.platform, &reader_.folder());
-      const StoreState state = reader_.LoadData(&store);
-      if (state.kind == StoreState::Kind::kUnreadable) return reader_.Report(name, state);
       std::vector<DataEntry> entries;
       for (const Salvage::Entry& kept : salvage.entries) entries.push_back(kept.entry);
-      status = store.Apply(entries, false);
+      DataStore store(context_.platform, &reader_.folder());
+      StoreFileRead read;
+      status = ChangeDataStore(
+          &reader_.folder(), &store,
+          [&](DataStore& current) { return current.Apply(entries, false); }, &read);
+      if (const StoreState state = StoreState::Of(read);
+          state.kind == StoreState::Kind::kUnreadable) {
+        return reader_.Report(name, state);
+      }
     } else {
       name = kUserProfileFileName;
       status = ChangeUserProfile(context_.platform, &reader_.folder(), [&](UserProfile* profile) {
