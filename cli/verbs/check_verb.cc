@@ -1,6 +1,6 @@
 // zelvo check: whether the store files are sound, and the damaged copies
 // kept aside.
-#include "cli/verbs/json_output.h"
+#include "cli/verbs/json_text.h"
 #include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/verb_runs.h"

@@ -1,5 +1,5 @@
 // zelvo get: every value under a key, whole.
-#include "cli/verbs/json_output.h"
+#include "cli/verbs/json_text.h"
 #include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/verb_runs.h"

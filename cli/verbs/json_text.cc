@@ -3,6 +3,9 @@
 #include "engine/text.h"
 
 namespace zelvo::verbs {
+
+void PrintJson(const Json& value, std::ostream& out) { out << value.dump(2) << '\n'; }
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";

@@ -1,5 +1,5 @@
-// Stored texts in the verbs' JSON. A text of well-formed UTF-16 is a JSON
-// string. A text that is not (a surrogate that is not one of a pair, which
+// The verbs' JSON: how it is printed, and stored texts in it. A text of
+// well-formed UTF-16 is a JSON string. A text that is not (a surrogate that is not one of a pair, which
 // the stores can hold but a JSON string cannot carry) is the object
 // {"utf16le": "<its UTF-16LE bytes in hexadecimal>"}, so that it comes back
 // exactly.
@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace zelvo::verbs {
 
 // JSON values with their members in the order written.
 using Json = nlohmann::ordered_json;
+
+// Prints `value` indented by two, UTF-8 as it is, ending in a line end.
+void PrintJson(const Json& value, std::ostream& out);
 
 Json TextToJson(std::u16string_view text);
 

@@ -63,7 +63,7 @@ std::string WriteAll(Platform* platform, const Folder& folder, const std::string
   return ReadFileBytes(folder.path() + name);
 }
 
-class ChunkFileTest : public ::testing::Test {
+class ChunkFilesTest : public ::testing::Test {
  protected:
   std::string PathOf(const std::string& name) const { return folder_.Path(name); }
   std::vector<std::string> FolderNames() const {
@@ -127,25 +127,25 @@ std::vector<CraftedFile> CraftedFiles() {
   };
 }
 
-TEST_F(ChunkFileTest, CraftedFilesGiveTheirStatus) {
+TEST_F(ChunkFilesTest, CraftedFilesGiveTheirStatus) {
   for (const CraftedFile& crafted : CraftedFiles()) {
     WriteFileBytes(PathOf("crafted"), crafted.bytes);
     EXPECT_EQ(ReadAll(&platform_, *opened_, "crafted").status, crafted.status) << crafted.name;
   }
 }
 
-TEST_F(ChunkFileTest, MissingFileCannotBeOpened) {
+TEST_F(ChunkFilesTest, MissingFileCannotBeOpened) {
   EXPECT_EQ(ReadAll(&platform_, *opened_, "missing").status, result::kOpenFailed);
 }
 
-TEST_F(ChunkFileTest, ZeroLengthChunkReadsBackEmpty) {
+TEST_F(ChunkFilesTest, ZeroLengthChunkReadsBackEmpty) {
   WriteFileBytes(PathOf("f"), FileBytes("ZDF2").Chunk("NONE", "").Checksum().bytes());
   const ReadOutcome outcome = ReadAll(&platform_, *opened_, "f");
   ASSERT_EQ(outcome.chunks.size(), 2u);
   EXPECT_EQ(outcome.chunks[0], std::make_pair(ChunkTag("NONE").raw(), std::string()));
 }
 
-TEST_F(ChunkFileTest, WriterLaysOutExactBytes) {
+TEST_F(ChunkFilesTest, WriterLaysOutExactBytes) {
   EXPECT_EQ(WriteAll(&platform_, *opened_, "empty", {}), FileBytes("ZDF2").Checksum().bytes());
   EXPECT_EQ(WriteAll(&platform_, *opened_, "empty", {}).size(), 28u);
   const std::string big(200000, 'x');  // larger than the write buffer
@@ -162,7 +162,7 @@ TEST_F(ChunkFileTest, WriterLaysOutExactBytes) {
   EXPECT_EQ(outcome.chunks[2].second, big);
 }
 
-TEST_F(ChunkFileTest, DigestCoversTheDataStreamNotItsCutting) {
+TEST_F(ChunkFilesTest, DigestCoversTheDataStreamNotItsCutting) {
   const auto checksum_of = [&](const std::vector<std::pair<const char*, std::string>>& chunks) {
     return WriteAll(&platform_, *opened_, "f", chunks)
         .substr(ReadFileBytes(PathOf("f")).size() - 16);
@@ -175,7 +175,7 @@ TEST_F(ChunkFileTest, DigestCoversTheDataStreamNotItsCutting) {
 // Chunks handed over already laid out give the file that writing them one by
 // one gives, whether they fit the write buffer or not; a layout whose length
 // runs past its end fails the write and leaves the old file.
-TEST_F(ChunkFileTest, LaidOutChunksWriteLikeSingleChunks) {
+TEST_F(ChunkFilesTest, LaidOutChunksWriteLikeSingleChunks) {
   const std::string big(100000, 'n');
   const std::string layouts[] = {
       "ZDT2" + Fixed32(3) + "abc" + "XXXX" + Fixed32(0),
@@ -203,7 +203,7 @@ TEST_F(ChunkFileTest, LaidOutChunksWriteLikeSingleChunks) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"f"});
 }
 
-TEST_F(ChunkFileTest, NoMd5MeansCryptoUnavailable) {
+TEST_F(ChunkFilesTest, NoMd5MeansCryptoUnavailable) {
   platform_.md5_unavailable = true;
   ChunkWriter writer(&platform_);
   EXPECT_EQ(writer.Open(opened_.get(), "f", kMagic), result::kCryptoUnavailable);
@@ -212,7 +212,7 @@ TEST_F(ChunkFileTest, NoMd5MeansCryptoUnavailable) {
   EXPECT_TRUE(FolderNames().empty());
 }
 
-TEST_F(ChunkFileTest, AbandonedWriteLeavesOldFileAndNoTemporary) {
+TEST_F(ChunkFilesTest, AbandonedWriteLeavesOldFileAndNoTemporary) {
   const std::string old = WriteAll(&platform_, *opened_, "f", {{"ZDT2", "old"}});
   {
     ChunkWriter file(&platform_);
@@ -229,7 +229,7 @@ TEST_F(ChunkFileTest, AbandonedWriteLeavesOldFileAndNoTemporary) {
 // Every step of a save fails once in turn: the file is never damaged and no
 // temporary file stays. Only a failed folder flush, the last step, comes after
 // the rename and so leaves the new file in place, whole.
-TEST_F(ChunkFileTest, FailureAtEveryWriteStepKeepsOldFile) {
+TEST_F(ChunkFilesTest, FailureAtEveryWriteStepKeepsOldFile) {
   const std::string big(100000, 'n');  // written past the buffer
   const auto save = [&] {
     platform_.write_steps = 0;
@@ -265,7 +265,7 @@ TEST_F(ChunkFileTest, FailureAtEveryWriteStepKeepsOldFile) {
 // The power goes after every possible number of steps of a save: the file
 // found afterwards is always the old or the new one, whole; after a save that
 // reported success it is the new one.
-TEST_F(ChunkFileTest, PowerLossAtAnyStepLeavesOldOrNewFile) {
+TEST_F(ChunkFilesTest, PowerLossAtAnyStepLeavesOldOrNewFile) {
   const std::string old = WriteAll(&platform_, *opened_, "f", {{"ZDT2", "old"}});
   const std::string fresh = FileBytes("ZDF2").Chunk("ZDT2", "fresh").Checksum().bytes();
   for (int steps = 0; steps < 12; ++steps) {
