@@ -3,7 +3,7 @@
 #include "cli/verbs/json_text.h"
 #include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
-#include "cli/verbs/verb_runs.h"
+#include "cli/verbs/verb.h"
 #include "engine/damaged_copies.h"
 #include "engine/result_code.h"
 

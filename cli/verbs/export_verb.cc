@@ -3,7 +3,7 @@
 #include "cli/verbs/progress.h"
 #include "cli/verbs/store_reads.h"
 #include "cli/verbs/user_file.h"
-#include "cli/verbs/verb_runs.h"
+#include "cli/verbs/verb.h"
 
 namespace zelvo::verbs {
 

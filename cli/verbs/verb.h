@@ -1,5 +1,6 @@
 // What every verb of zelvo shares: its exit statuses, what it runs with and
-// the arguments it was given.
+// the arguments it was given; and each verb's own work, in a file of its own
+// (verbs.cc parses their arguments first).
 #pragma once
 
 #include <iosfwd>
@@ -47,5 +48,14 @@ struct VerbArguments {
 inline std::string Counted(size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
+
+int RunList(const VerbArguments& arguments, VerbContext& context);
+int RunGet(const VerbArguments& arguments, VerbContext& context);
+int RunProfile(const VerbArguments& arguments, VerbContext& context);
+int RunExport(const VerbArguments& arguments, VerbContext& context);
+int RunImport(const VerbArguments& arguments, VerbContext& context);
+int RunCheck(const VerbArguments& arguments, VerbContext& context);
+int RunRecover(const VerbArguments& arguments, VerbContext& context);
+int RunWatch(const VerbArguments& arguments, VerbContext& context);
 
 }  // namespace zelvo::verbs

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "cli/verbs/verb_runs.h"
+#include "cli/verbs/verb.h"
 
 namespace zelvo::verbs {
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/verbs/stop_request.h"
 #include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
-#include "cli/verbs/verb_runs.h"
+#include "cli/verbs/verb.h"
 #include "engine/result_code.h"
 
 namespace zelvo::verbs {
