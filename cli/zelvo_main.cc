@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "cli/verbs/verbs.h"
+#include "engine/command_table.h"
 #include "engine/platform/platform.h"
 #include "engine/result_code.h"
 #include "engine/text.h"
@@ -35,7 +37,7 @@ constexpr char kUsage[] =
     "Usage: zelvo [--ansi] [--] COMMAND [PARAMETERS]\n"
     "       zelvo [--ansi] -\n"
     "       zelvo VERB [OPTIONS] [OPERANDS]\n"
-    "       zelvo --help | --version\n"
+    "       zelvo help [VERB] | --help | -h | --version\n"
     "\n"
     "Runs Zelvo commands through libzelvo.so and prints their answers, or\n"
     "administers the stores with a verb.\n"
@@ -50,7 +52,7 @@ constexpr char kUsage[] =
     "  --ansi       call ZelvoCommandA, in the locale's character set, instead\n"
     "               of ZelvoCommandW (UTF-16)\n"
     "  --           end of the options: what follows is the command\n"
-    "  --help       show this text\n"
+    "  --help, -h   show this text (zelvo help VERB: the verb's)\n"
     "  --version    show the version\n"
     "\n"
     "With one command, the answer goes to standard output, the result code and\n"
@@ -219,6 +221,19 @@ int RunScript(const Library& library, bool ansi) {
   return any_failed ? 1 : 0;
 }
 
+// Whether `word` is written as a verb (small letters only) and is no
+// command word of the library in any letter case.
+bool IsVerbShaped(const std::string& word) {
+  return !word.empty() &&
+         std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+         zelvo::FindCommandWord(zelvo::AsciiUpper(zelvo::Utf8ToUtf16(word))) == nullptr;
+}
+
+std::string UnknownVerb(const std::string& word) {
+  const std::string similar = zelvo::verbs::SimilarVerb(word);
+  return "unknown verb " + word + (similar.empty() ? "" : "; did you mean " + similar + "?");
+}
+
 int UsageError(const std::string& problem) {
   std::cerr << "zelvo: " << problem << "\n" << Usage();
   return 2;
@@ -232,13 +247,30 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> arguments = Arguments(argc, argv);
   const size_t count = arguments.size();
+  zelvo::verbs::VerbContext context{zelvo::Platform::Default(), std::cin, std::cout, std::cerr,
+                                    IsTerminal(2)};
+  // "zelvo help" is "zelvo --help", "zelvo help VERB" is "zelvo VERB --help".
+  if (count > 1 && arguments[1] == "help") {
+    if (count == 2) {
+      std::cout << Usage();
+      return 0;
+    }
+    if (count == 3 && zelvo::verbs::IsVerb(arguments[2])) {
+      const std::string help[] = {"--help"};
+      return zelvo::verbs::RunVerb(arguments[2], help, context);
+    }
+    return UsageError(count == 3 ? UnknownVerb(arguments[2]) : "help takes one verb");
+  }
   if (count > 1 && zelvo::verbs::IsVerb(arguments[1])) {
-    zelvo::verbs::VerbContext context{zelvo::Platform::Default(), std::cin, std::cout, std::cerr,
-                                      IsTerminal(2)};
     const int status = zelvo::verbs::RunVerb(
         arguments[1], std::span<const std::string>(arguments).subspan(2), context);
     std::cout.flush();
     return status;
+  }
+  // A word of small letters that is no command either is a verb mistyped:
+  // it never reaches the library, which would answer "Unknown command".
+  if (count > 1 && IsVerbShaped(arguments[1])) {
+    return UsageError(UnknownVerb(arguments[1]));
   }
   size_t first = 1;
   bool ansi = false;
@@ -249,7 +281,7 @@ int main(int argc, char** argv) {
       ++first;
       break;
     }
-    if (option == "--help") {
+    if (option == "--help" || option == "-h") {
       std::cout << Usage();
       return 0;
     }

@@ -12,8 +12,11 @@ int RunGet(const VerbArguments& arguments, VerbContext& context) {
   DataStore store(context.platform, &reader.folder());
   if (!reader.ReadData(&store)) return kExitFault;
   const std::u16string key = Utf8ToUtf16(arguments.operands[0]);
-  const DataEntry entry = store.Find(key);
+  // Found as GETDATA finds it: the key upper-cased, then exactly, then
+  // ignoring ASCII case.
+  const DataEntry entry = store.Find(AsciiUpper(key));
   if (entry.ValueCount() == 0) {
+    if (arguments.Has("--json")) PrintJson(Json::array(), context.out);
     reader.Complain() << "no value under " << TextLine(key) << '\n';
     return kExitNothingThere;
   }

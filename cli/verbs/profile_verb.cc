@@ -14,6 +14,7 @@ int RunProfile(const VerbArguments& arguments, VerbContext& context) {
   bool present = false;
   if (!reader.ReadProfile(&profile, &present)) return kExitFault;
   if (!present) {
+    if (arguments.Has("--json")) PrintJson(Json(), context.out);
     reader.Complain() << "there is no profile\n";
     return kExitNothingThere;
   }

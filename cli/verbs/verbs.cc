@@ -1,9 +1,11 @@
 #include "cli/verbs/verbs.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 #include "cli/verbs/verb.h"
 
@@ -169,18 +171,46 @@ bool IsOption(const Verb& verb, std::string_view word) {
 
 bool IsVerb(std::string_view word) { return FindVerb(word) != nullptr; }
 
+std::string SimilarVerb(std::string_view word) {
+  // Optimal string alignment distance: edits, and swaps of two neighbours.
+  const auto distance = [](std::string_view a, std::string_view b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      for (size_t j = 1; j <= b.size(); ++j) {
+        d[i][j] = std::min(
+            {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+      }
+    }
+    return d[a.size()][b.size()];
+  };
+  std::string best;
+  size_t best_distance = 3;
+  for (const Verb& verb : kVerbs) {
+    if (const size_t edits = distance(word, verb.name); edits < best_distance) {
+      best = verb.name;
+      best_distance = edits;
+    }
+  }
+  return best;
+}
+
 int RunVerb(std::string_view name, std::span<const std::string> arguments, VerbContext& context) {
   const Verb& verb = *FindVerb(name);
   VerbArguments parsed;
   bool help = false;
-  // Options come before the operands; "--" ends them, "-" is an operand.
-  bool in_operands = false;
+  // Options may come before and after the operands; "--" ends them (what
+  // follows is an operand even where it begins with "-"), "-" is an operand.
+  bool options_ended = false;
   for (const std::string& argument : arguments) {
-    if (in_operands || argument == "-" || !argument.starts_with('-')) {
-      in_operands = true;
+    if (options_ended || argument == "-" || !argument.starts_with('-')) {
       parsed.operands.push_back(argument);
     } else if (argument == "--") {
-      in_operands = true;
+      options_ended = true;
     } else if (argument == "--help") {
       help = true;
     } else if (IsOption(verb, argument)) {

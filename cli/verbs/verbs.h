@@ -16,6 +16,10 @@ namespace zelvo::verbs {
 // Whether `word` names a verb.
 bool IsVerb(std::string_view word);
 
+// The verb that `word` is most likely a mistyping of (at most two letters
+// added, dropped, changed or swapped), or an empty text.
+std::string SimilarVerb(std::string_view word);
+
 // Runs the verb with the arguments that follow it: its exit status.
 int RunVerb(std::string_view verb, std::span<const std::string> arguments, VerbContext& context);
 

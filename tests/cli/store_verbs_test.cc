@@ -14,6 +14,9 @@
 namespace zelvo {
 namespace {
 
+using testing::FileBytes;
+using testing::Fixed32;
+using testing::StringField;
 using testing::VerbOutcome;
 using verbs::Json;
 
@@ -90,6 +93,11 @@ TEST_F(StoreVerbsTest, NothingThereHasItsOwnStatus) {
   EXPECT_EQ(missing_key.output, "");
   EXPECT_NE(missing_key.errors.find("no value under other"), std::string::npos);
   EXPECT_EQ(Verb({"profile"}).exit_code, 1);
+  // Scripts get JSON for nothing, too; options may follow the operands.
+  const VerbOutcome none = Verb({"get", "other", "--json"});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.output, "[]\n");
+  EXPECT_EQ(Verb({"profile", "--json"}).output, "null\n");
 
   Run(u"UPDATEUSER", u"firstname=\"Ann\",country_id=\"81\",optin=\"1\"");
   const VerbOutcome profile = Verb({"profile", "--json"});
@@ -99,6 +107,24 @@ TEST_F(StoreVerbsTest, NothingThereHasItsOwnStatus) {
   EXPECT_EQ(fields["country_id"], 81);
   EXPECT_EQ(fields["region_code"], Utf16ToUtf8(RegionCode(81)));
   EXPECT_EQ(fields["optin"], true);
+}
+
+// A store may hold keys that differ only in case (an older writer's, or
+// crafted): get finds what GETDATA finds.
+TEST_F(StoreVerbsTest, GetFindsWhatGetdataFinds) {
+  const auto entry = [](std::u16string_view key, std::u16string_view value) {
+    return StringField(key) + Fixed32(1) + StringField(value);
+  };
+  LayOut("data.zd2", FileBytes("ZDF2")
+                         .Chunk("ZDT2", entry(u"Abc", u"upper"))
+                         .Chunk("ZDT2", entry(u"abc", u"lower"))
+                         .Checksum()
+                         .bytes());
+  for (const char* key : {"abc", "ABC", "Abc"}) {
+    const std::u16string parameters = u"datakey=\"" + Utf8ToUtf16(key) + u"\"";
+    EXPECT_EQ(Verb({"get", key}).output, Utf16ToUtf8(Run(u"GETDATA", parameters).output) + "\n")
+        << key;
+  }
 }
 
 TEST_F(StoreVerbsTest, ExportThenReplaceIntoAnEmptyFolderGivesTheSameBytes) {
@@ -268,7 +294,7 @@ TEST_F(StoreVerbsTest, AStoreThatCannotBeReadOrWrittenIsLeftAsItWas) {
 TEST_F(StoreVerbsTest, UsageErrorsExitTwoAndChangeNothing) {
   const std::vector<std::vector<std::string>> rows = {
       {"list", "--frobnicate"}, {"get"},
-      {"get", "a", "b"},        {"get", "KEY", "--json"},
+      {"get", "a", "b"},        {"get", "--", "KEY", "--json"},
       {"import", "-x"},         {"export", "--data", "--profile"},
       {"profile", "extra"},     {"watch", "--all"},
       {"recover", "a", "b"},

@@ -52,6 +52,31 @@ TEST_F(VerbProcessesTest, HelpListsTheVerbsAndAUsageErrorExitsTwo) {
   EXPECT_EQ(missing_key.exit_code, 2);
   EXPECT_EQ(missing_key.output, "");
   EXPECT_NE(missing_key.errors.find("Usage: zelvo get [--json] KEY"), std::string::npos);
+
+  // The ways people ask for help, and a verb mistyped, which the library
+  // never sees (it would answer "Unknown command", result 37).
+  for (const std::vector<std::string>& asked : {std::vector<std::string>{"help"}, {"-h"}}) {
+    EXPECT_EQ(Host(asked).output, help.output) << asked[0];
+  }
+  const ChildOutcome verb_help = Host({"help", "import"});
+  EXPECT_EQ(verb_help.exit_code, 0);
+  EXPECT_NE(verb_help.output.find("Usage: zelvo import"), std::string::npos);
+  const struct {
+    std::vector<std::string> words;
+    const char* told;
+  } mistyped[] = {
+      {{"lsit"}, "unknown verb lsit; did you mean list?"},
+      {{"exprot", "x.json"}, "unknown verb exprot; did you mean export?"},
+      {{"frobnicate"}, "unknown verb frobnicate\n"},
+      {{"help", "chek"}, "unknown verb chek; did you mean check?"},
+  };
+  for (const auto& row : mistyped) {
+    const ChildOutcome outcome = Host(row.words);
+    EXPECT_EQ(outcome.exit_code, 2) << row.words[0];
+    EXPECT_NE(outcome.errors.find(row.told), std::string::npos) << outcome.errors;
+  }
+  // A command word in small letters is still a command.
+  EXPECT_EQ(Host({"getdata", "datakey=none"}).exit_code, 32);
 }
 
 TEST_F(VerbProcessesTest, AnImportAndApplicationsAddingDataLoseNothing) {
