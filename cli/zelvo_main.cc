@@ -48,7 +48,9 @@ constexpr char kUsage[] =
     "               datakey=\"Recent\",datastring=\"a.prj\"\n"
     "  -            read one command a line from standard input, written as\n"
     "               COMMAND,PARAMETERS (the desktop tool's form), and print one\n"
-    "               line per command: the result code, a tab, the answer\n"
+    "               line per command: the result code, a tab, the answer;\n"
+    "               blank lines and lines that begin with # run nothing, and\n"
+    "               a code other than 0 is told with its line's number\n"
     "  --ansi       call ZelvoCommandA, in the locale's character set, instead\n"
     "               of ZelvoCommandW (UTF-16)\n"
     "  --           end of the options: what follows is the command\n"
@@ -204,18 +206,30 @@ void WarnWhenFull(const std::string& answer, bool ansi, const std::string& where
   }
 }
 
+// Tells on standard error that `where` gave a result other than 0.
+void TellResult(const std::string& where, int32_t result) {
+  std::cerr << "zelvo: " << where << ": result " << result;
+  if (*zelvo::ResultText(result) != '\0') std::cerr << " (" << zelvo::ResultText(result) << ")";
+  std::cerr << "\n";
+}
+
 int RunScript(const Library& library, bool ansi) {
   std::string line;
   bool any_failed = false;
   for (int number = 1; std::getline(std::cin, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Blank lines and comments, as in a shell script, run nothing.
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
     const size_t comma = line.find(',');
     const std::string command = line.substr(0, comma);
     const std::string parameters = comma == std::string::npos ? "" : line.substr(comma + 1);
     std::string answer;
     const int32_t result = Run(library, ansi, command, parameters, &answer);
     std::cout << result << '\t' << answer << '\n' << std::flush;
-    WarnWhenFull(answer, ansi, "line " + std::to_string(number));
+    const std::string where = "line " + std::to_string(number);
+    WarnWhenFull(answer, ansi, where);
+    if (result != 0) TellResult(where + ": " + command, result);
     any_failed = any_failed || result != 0;
   }
   return any_failed ? 1 : 0;
@@ -303,10 +317,6 @@ int main(int argc, char** argv) {
       Run(library, ansi, arguments[first], first + 1 < count ? arguments[first + 1] : "", &answer);
   if (!answer.empty()) std::cout << answer << '\n';
   WarnWhenFull(answer, ansi, arguments[first]);
-  if (result != 0) {
-    std::cerr << "zelvo: " << arguments[first] << ": result " << result;
-    if (*zelvo::ResultText(result) != '\0') std::cerr << " (" << zelvo::ResultText(result) << ")";
-    std::cerr << "\n";
-  }
+  if (result != 0) TellResult(arguments[first], result);
   return result & 0xFF;
 }

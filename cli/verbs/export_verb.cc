@@ -33,7 +33,10 @@ int RunExport(const VerbArguments& arguments, VerbContext& context) {
   if (file == "-") {
     context.out << text << std::flush;
     if (!context.out) error = "cannot write to standard output";
-  } else if (!WriteUserFile(file, text, &error)) {
+  } else if (!WriteUserFile(
+                 file, text,
+                 arguments.Has("--data") ? NewFileAccess::kAsUsual : NewFileAccess::kOwnerOnly,
+                 &error)) {
     error = "cannot write " + file + ": " + error;
   }
   progress.Finish();

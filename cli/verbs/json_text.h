@@ -1,6 +1,6 @@
 // The verbs' JSON: how it is printed, and stored texts in it. A text of
-// well-formed UTF-16 is a JSON string. A text that is not (a surrogate that is not one of a pair, which
-// the stores can hold but a JSON string cannot carry) is the object
+// well-formed UTF-16 is a JSON string. A text that is not (a surrogate that is not one of a pair,
+// which the stores can hold but a JSON string cannot carry) is the object
 // {"utf16le": "<its UTF-16LE bytes in hexadecimal>"}, so that it comes back
 // exactly.
 #pragma once

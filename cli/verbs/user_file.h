@@ -21,11 +21,19 @@ std::string TooLargeReason(uint64_t max_bytes);
 inline constexpr char kMoreThanOneNameReason[] =
     "it has more than one name (a hard link); copy it and name the copy";
 
+// Whom a new file is open to.
+enum class NewFileAccess {
+  kAsUsual,    // as the shell's redirection would make it (the umask)
+  kOwnerOnly,  // private content, such as the user profile (Linux: mode 0600)
+};
+
 // Writes `bytes` as the file's whole content. A regular file is replaced in
 // one step once the new content is durable (a file beside it, then
 // renamed), keeping the access of the file it replaces, so that a failure
-// leaves the old file whole; anything else (a pipe, a device) is written to
-// as it is. False with the system's reason in `*error`.
-bool WriteUserFile(const std::string& path, std::string_view bytes, std::string* error);
+// leaves the old file whole; a new file gets `access` (on Windows the
+// folder's inherited access, always); anything else (a pipe, a device) is
+// written to as it is. False with the system's reason in `*error`.
+bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess access,
+                   std::string* error);
 
 }  // namespace zelvo::verbs

@@ -66,7 +66,8 @@ bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* byte
   return read;
 }
 
-bool WriteUserFile(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess access,
+                   std::string* error) {
   struct stat existing;
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
@@ -82,10 +83,11 @@ bool WriteUserFile(const std::string& path, std::string_view bytes, std::string*
   if (fd < 0) return Failed(error);
   mode_t mode = existing.st_mode & 07777;
   if (!exists) {
-    // What the shell's redirection would give a new file.
+    // What the shell's redirection would give a new file, or its owner's
+    // part of that.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    mode = 0666 & ~mask;
+    mode = (access == NewFileAccess::kOwnerOnly ? 0600 : 0666) & ~mask;
   }
   bool done = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (!done) Failed(error);

@@ -74,7 +74,8 @@ bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* byte
   }
 }
 
-bool WriteUserFile(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess,
+                   std::string* error) {
   const std::wstring wide = WidePath(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;

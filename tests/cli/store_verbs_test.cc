@@ -3,6 +3,9 @@
 // makes what the commands would make, and a bad document or a store that
 // cannot be read or written changes nothing.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <sstream>
 
@@ -126,6 +129,25 @@ TEST_F(StoreVerbsTest, GetFindsWhatGetdataFinds) {
         << key;
   }
 }
+
+#ifndef _WIN32
+// An export that holds the profile is private to its owner; one of the data
+// alone is made as the shell would make it.
+TEST_F(StoreVerbsTest, ExportOfTheProfileIsReadableByItsOwnerOnly) {
+  Run(u"UPDATEUSER", u"firstname=\"Ann\"");
+  const mode_t mask = ::umask(022);
+  for (const auto& [option, mode] : {std::pair{"--profile", 0600}, {"--data", 0644}, {"", 0600}}) {
+    const std::string file = base_.Path(std::string("export") + option + ".json");
+    std::vector<std::string> words = {"export", file};
+    if (*option != '\0') words.insert(words.begin() + 1, option);
+    ASSERT_EQ(Verb(words).exit_code, 0) << option;
+    struct stat info;
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, static_cast<mode_t>(mode)) << option;
+  }
+  ::umask(mask);
+}
+#endif
 
 TEST_F(StoreVerbsTest, ExportThenReplaceIntoAnEmptyFolderGivesTheSameBytes) {
   Run(u"ADDDATA", u"datakey=\"Recent\",datastring=\"a.prj\"");

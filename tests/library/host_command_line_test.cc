@@ -64,11 +64,13 @@ TEST_F(HostCommandLineTest, BatchFailsWhenAnyLineFails) {
   EXPECT_EQ(passed.exit_code, 0);
   EXPECT_EQ(passed.output, "0\t\n0\tv\n");
 
+  // Blank lines and comments run nothing; a failure names its line.
   ChildOptions one_bad;
-  one_bad.input = "GETDATA,datakey=missing\nGETDATA,datakey=k\n";
+  one_bad.input = "# a script\n\nGETDATA,datakey=missing\n  \t\n  # indented\nGETDATA,datakey=k\n";
   const testing::ChildOutcome failed = Host({"-"}, one_bad);
   EXPECT_EQ(failed.exit_code, 1);
   EXPECT_EQ(failed.output, "32\t\n0\tv\n");
+  EXPECT_EQ(failed.errors, "zelvo: line 3: GETDATA: result 32 (Item not found)\n");
 }
 
 }  // namespace
