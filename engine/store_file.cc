@@ -16,6 +16,7 @@ FileStatus ReadChunks(Platform* platform, const Folder* folder, std::string_view
   read->unreadable = file.unreadable();
   read->open_error = file.open_error();
   read->fault_offset = 0;
+  read->fault_located = status == result::kBadData;
   read->unknown_tags.clear();
   if (status != 0) return status;
   if (read->digest_states != nullptr) {
@@ -30,9 +31,12 @@ FileStatus ReadChunks(Platform* platform, const Folder* folder, std::string_view
     }
     if (!decode(chunk)) {
       read->fault_offset = file.chunk_offset();
+      read->fault_located = true;
       return result::kBadChecksum;
     }
   }
+  // A chunk cut short, or a length past the end, is found where it begins.
+  read->fault_located = status != result::kEndOfFile;
   if (status == result::kEndOfFile) status = file.VerifyChecksum(chunk);
   read->fault_offset = file.chunk_offset();
   read->tail = file.Tail();

@@ -35,6 +35,10 @@ struct StoreFileRead {
   // For a damaged file, the offset of its first fault: 0 for the magic,
   // else the start of the chunk found damaged.
   size_t fault_offset = 0;
+  // Whether a fault was found there. A checksum that does not match the
+  // content locates nothing: a digest of the whole file cannot tell which
+  // byte changed (`fault_offset` is then that of the checksum).
+  bool fault_located = false;
   // The tags of the chunks the store does not know, in file order. The
   // checksum does not cover tags: one changed byte in a tag turns an entry
   // into such a chunk, which the store skips.

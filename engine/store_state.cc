@@ -13,6 +13,7 @@ StoreState StoreState::Of(const StoreFileRead& read) {
   state.status = status;
   state.open_error = read.open_error;
   state.fault_offset = read.fault_offset;
+  state.fault_located = read.fault_located;
   state.unknown_tags = read.unknown_tags;
   if (read.unreadable || read.open_error == FileError::kNotAFile) {
     state.kind = Kind::kUnreadable;
@@ -43,6 +44,11 @@ std::string_view StoreState::Name() const {
 std::string StoreState::Problem() const {
   const std::string code = std::string(ResultText(status)) + " (" + std::to_string(status) + ")";
   if (kind == Kind::kDamaged) {
+    if (!fault_located) {
+      return code +
+             ": the checksum does not match the content, and a digest of the whole file "
+             "cannot tell which byte is damaged";
+    }
     return code + ", first fault at byte " + std::to_string(fault_offset);
   }
   switch (open_error) {

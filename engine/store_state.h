@@ -20,8 +20,9 @@ struct StoreState {
   bool Usable() const { return kind == Kind::kSound || kind == Kind::kMissing; }
   // "sound", "missing", "damaged" or "unreadable".
   std::string_view Name() const;
-  // What is wrong, for a damaged or unreadable file: "Bad checksum in Zelvo
-  // data (25), first fault at byte 120", "access refused or an I/O error".
+  // What is wrong, for a damaged or unreadable file: "Bad Data (22), first
+  // fault at byte 0", "Bad checksum in Zelvo data (25): the checksum does
+  // not match the content, ...", "access refused or an I/O error".
   std::string Problem() const;
 
   // The tags of a sound file's chunks that the store does not know, as
@@ -31,6 +32,7 @@ struct StoreState {
   Kind kind = Kind::kSound;
   FileStatus status = 0;
   size_t fault_offset = 0;  // of a damaged file
+  bool fault_located = false;
   FileError open_error = FileError::kNone;
   std::vector<ChunkTag> unknown_tags;  // of a sound file
 };

@@ -11,6 +11,13 @@ std::ostream& StoreReader::Complain() { return context_.err << "zelvo " << verb_
 
 const Folder* StoreReader::Open() {
   const Folder* folder = folder_.Get();
+  // The library then looks in the current folder; an administrator's verb
+  // never works on whatever lies there.
+  if (folder != nullptr && folder_.Path().empty()) {
+    Complain() << "the machine's common application data folder cannot be had, so there is no "
+                  "data folder to work on\n";
+    return nullptr;
+  }
   if (folder == nullptr) {
     Complain() << "the data folder " << folder_.Path()
                << " cannot be used: it is a link, or it cannot be opened\n";

@@ -30,8 +30,12 @@ TEST_F(RepairVerbsTest, CheckTellsTheStateOfEachFile) {
   } rows[] = {
       {"sound", [] {}, "data.zd2: sound, 1 entry", 0},
       {"missing", [&] { std::filesystem::remove(StorePath("data.zd2")); }, "data.zd2: missing", 0},
+      {"damaged", [&] { LayOut("data.zd2", damaged.substr(0, 20)); },
+       "data.zd2: damaged: Cannot read from Zelvo file (21), first fault at byte 4", 3},
       {"damaged", [&] { LayOut("data.zd2", damaged); },
-       "data.zd2: damaged: Bad checksum in Zelvo data (25), first fault at byte", 3},
+       "data.zd2: damaged: Bad checksum in Zelvo data (25): the checksum does not match the "
+       "content, and a digest of the whole file cannot tell which byte is damaged",
+       3},
       {"unreadable", [&] { platform_.refused_files = {StorePath("data.zd2")}; },
        "data.zd2: unreadable: access refused or an I/O error", 3},
   };
@@ -45,6 +49,15 @@ TEST_F(RepairVerbsTest, CheckTellsTheStateOfEachFile) {
     EXPECT_EQ(json["files"]["data.zd2"]["state"], row.state);
   }
   platform_.refused_files.clear();
+
+  // No base folder: the library would look in the current folder, check
+  // never does, nor calls anything sound.
+  platform_.app_data.reset();
+  const VerbOutcome no_base = Verb({"check"});
+  EXPECT_EQ(no_base.exit_code, 3);
+  EXPECT_EQ(no_base.output, "");
+  EXPECT_NE(no_base.errors.find("no data folder to work on"), std::string::npos);
+  platform_.app_data = base_.path();
 
   // A change replaces the damaged file and keeps it aside; check lists it.
   Run(u"ADDDATA", u"datakey=\"k\",datastring=\"w\"");
