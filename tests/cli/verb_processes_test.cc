@@ -63,17 +63,18 @@ TEST_F(VerbProcessesTest, HelpListsTheVerbsAndAUsageErrorExitsTwo) {
   EXPECT_NE(verb_help.output.find("Usage: zelvo import"), std::string::npos);
   const struct {
     std::vector<std::string> words;
-    const char* told;
+    const char* told;  // the whole first line on standard error
   } mistyped[] = {
-      {{"lsit"}, "unknown verb lsit; did you mean list?"},
-      {{"exprot", "x.json"}, "unknown verb exprot; did you mean export?"},
-      {{"frobnicate"}, "unknown verb frobnicate\n"},
-      {{"help", "chek"}, "unknown verb chek; did you mean check?"},
+      {{"lsit"}, "zelvo: unknown verb lsit; did you mean list?"},
+      {{"exprot", "x.json"}, "zelvo: unknown verb exprot; did you mean export?"},
+      {{"frobnicate"}, "zelvo: unknown verb frobnicate"},
+      {{"help", "chek"}, "zelvo: unknown verb chek; did you mean check?"},
   };
   for (const auto& row : mistyped) {
     const ChildOutcome outcome = Host(row.words);
     EXPECT_EQ(outcome.exit_code, 2) << row.words[0];
-    EXPECT_NE(outcome.errors.find(row.told), std::string::npos) << outcome.errors;
+    const std::string first_line = outcome.errors.substr(0, outcome.errors.find_first_of("\r\n"));
+    EXPECT_EQ(first_line, row.told);
   }
   // A command word in small letters is still a command.
   EXPECT_EQ(Host({"getdata", "datakey=none"}).exit_code, 32);

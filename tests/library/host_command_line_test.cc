@@ -70,7 +70,10 @@ TEST_F(HostCommandLineTest, BatchFailsWhenAnyLineFails) {
   const testing::ChildOutcome failed = Host({"-"}, one_bad);
   EXPECT_EQ(failed.exit_code, 1);
   EXPECT_EQ(failed.output, "32\t\n0\tv\n");
-  EXPECT_EQ(failed.errors, "zelvo: line 3: GETDATA: result 32 (Item not found)\n");
+  // Standard error keeps the system's line ends (CR LF on Windows).
+  std::string errors = failed.errors;
+  std::erase(errors, '\r');
+  EXPECT_EQ(errors, "zelvo: line 3: GETDATA: result 32 (Item not found)\n");
 }
 
 }  // namespace
