@@ -50,12 +50,16 @@ field libzelvo5 Depends | grep -q 'zelvo-common (>= ' || fail "libzelvo5 does no
   fail "python3-zelvo is not architecture-dependent, one architecture at a time"
 field python3-zelvo Depends | grep -q 'libzelvo5 (= ' || fail "python3-zelvo does not depend on its library"
 field python3-zelvo Depends | grep -q python3 || fail "python3-zelvo depends on no Python"
-dpkg-deb -I "$(deb python3-zelvo)" postinst | grep -q py3compile || fail "python3-zelvo is not byte-compiled on install"
-dpkg-deb -c "$(deb libzelvo-dev)" | grep -q 'examples/host.c$' || fail "libzelvo-dev holds no host.c"
-dpkg-deb -c "$(deb libzelvo-dev)" | grep -q 'examples/CMakeLists.txt$' || fail "libzelvo-dev holds no CMakeLists.txt"
+# (grep reads what it searches whole: one that stops at the first match
+# would end its writer with SIGPIPE, and pipefail would call that failure.)
+grep -q py3compile <<<"$(dpkg-deb -I "$(deb python3-zelvo)" postinst)" ||
+  fail "python3-zelvo is not byte-compiled on install"
+development_files=$(dpkg-deb -c "$(deb libzelvo-dev)")
+grep -q 'examples/host.c$' <<<"$development_files" || fail "libzelvo-dev holds no host.c"
+grep -q 'examples/CMakeLists.txt$' <<<"$development_files" || fail "libzelvo-dev holds no CMakeLists.txt"
 field zelvo-tool Recommends | grep -q fonts-liberation2 || fail "zelvo-tool recommends no font of Arial's metrics"
-dpkg-deb --fsys-tarfile "$(deb zelvo-common)" | tar -xO ./usr/share/doc/zelvo-common/copyright |
-  grep -q "^License: Expat" || fail "the copyright file does not give the MIT (Expat) licence"
+copyright=$(dpkg-deb --fsys-tarfile "$(deb zelvo-common)" | tar -xO ./usr/share/doc/zelvo-common/copyright)
+grep -q "^License: Expat" <<<"$copyright" || fail "the copyright file does not give the MIT (Expat) licence"
 # The suites ran at build time, and not with nocheck.
 grep -q "100% tests passed" "$packages/build.log" || fail "the tests did not run at build time"
 if [ -n "$nocheck_packages" ]; then
