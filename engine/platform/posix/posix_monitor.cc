@@ -47,7 +47,9 @@ class SocketMonitorConnection final : public MonitorConnection {
 }  // namespace
 
 std::unique_ptr<MonitorConnection> PosixPlatform::ConnectToMonitor() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  // Where the monitor listens is the caller's to say, but never to a
+  // set-user-id or set-group-id host.
+  const char* runtime = ::secure_getenv("XDG_RUNTIME_DIR");
   if (runtime == nullptr || *runtime == '\0') return nullptr;
   const std::string path = MonitorSocketPath(runtime);
   sockaddr_un address = {};
