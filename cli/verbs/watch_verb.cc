@@ -27,17 +27,16 @@ constexpr int kBurstMs = 200;
 
 using Content = std::map<std::u16string, std::vector<std::u16string>>;
 
-// The stores as last read, each on its own. Where a store cannot be read,
-// its content is the last one read, so that its next sound state is
-// compared with that.
+// One store as last read. Where it cannot be read, its content is the last
+// one read, so that its next sound state is compared with that.
+template <typename StoreContent>
 struct Snapshot {
-  StoreState data_state;
-  Content data;
-  FileStamp data_stamp;
-  StoreState profile_state;
-  std::optional<UserProfile> profile;
-  FileStamp profile_stamp;
+  StoreState state;
+  StoreContent content;
+  FileStamp stamp;
 };
+using DataSnapshot = Snapshot<Content>;
+using ProfileSnapshot = Snapshot<std::optional<UserProfile>>;
 
 // One line per change: tab-separated in text (the texts escaped, so that a
 // tab always separates), or one JSON object.
@@ -98,11 +97,12 @@ class Watch {
     CatchStopRequests();
     const std::unique_ptr<FolderWatch> watch =
         context_.platform->WatchFolder(*folder, {kDataStoreFileName, kUserProfileFileName});
-    Snapshot seen;
-    TakeData(&seen);
-    TakeProfile(&seen);
-    TellState(kDataStoreFileName, StoreState(), seen.data_state);
-    TellState(kUserProfileFileName, StoreState(), seen.profile_state);
+    DataSnapshot data;
+    ProfileSnapshot profile;
+    TakeData(&data);
+    TakeProfile(&profile);
+    TellState(kDataStoreFileName, StoreState(), data.state);
+    TellState(kUserProfileFileName, StoreState(), profile.state);
     reader_.Complain() << "watching " << reader_.folder().Path() << "; Ctrl+C ends\n";
     while (!StopRequested()) {
       std::vector<std::string> told;
@@ -118,23 +118,11 @@ class Watch {
         context_.platform->GetFileStamp(*folder, name, &stamp);
         return std::find(told.begin(), told.end(), name) != told.end() || !(stamp == seen_stamp);
       };
-      if (changed(kDataStoreFileName, seen.data_stamp)) {
-        Snapshot now = seen;
-        TakeData(&now);
-        TellState(kDataStoreFileName, seen.data_state, now.data_state);
-        if (now.data_state.Usable()) CompareData(seen.data, now.data);
-        seen.data_state = std::move(now.data_state);
-        seen.data = std::move(now.data);
-        seen.data_stamp = now.data_stamp;
+      if (changed(kDataStoreFileName, data.stamp)) {
+        Refresh(kDataStoreFileName, &data, &Watch::TakeData, &Watch::CompareData);
       }
-      if (changed(kUserProfileFileName, seen.profile_stamp)) {
-        Snapshot now = seen;
-        TakeProfile(&now);
-        TellState(kUserProfileFileName, seen.profile_state, now.profile_state);
-        if (now.profile_state.Usable()) CompareProfile(seen.profile, now.profile);
-        seen.profile_state = std::move(now.profile_state);
-        seen.profile = std::move(now.profile);
-        seen.profile_stamp = now.profile_stamp;
+      if (changed(kUserProfileFileName, profile.stamp)) {
+        Refresh(kUserProfileFileName, &profile, &Watch::TakeProfile, &Watch::CompareProfile);
       }
     }
     return kExitSuccess;
@@ -152,28 +140,42 @@ class Watch {
     }
   }
 
-  // Reads the data store into `*snapshot`, which holds the last content read.
-  void TakeData(Snapshot* snapshot) {
-    context_.platform->GetFileStamp(*reader_.folder().Get(), kDataStoreFileName,
-                                    &snapshot->data_stamp);
+  // Reads a store again into a snapshot of its own, tells how it changed
+  // from `*seen`, and makes `*seen` the new one (keeping the last content
+  // read while the store cannot be read).
+  template <typename StoreSnapshot, typename StoreContent>
+  void Refresh(const char* store, StoreSnapshot* seen, void (Watch::*take)(StoreSnapshot*),
+               void (Watch::*compare)(const StoreContent&, const StoreContent&)) {
+    StoreSnapshot now;
+    (this->*take)(&now);
+    TellState(store, seen->state, now.state);
+    if (now.state.Usable()) {
+      (this->*compare)(seen->content, now.content);
+      seen->content = std::move(now.content);
+    }
+    seen->state = std::move(now.state);
+    seen->stamp = now.stamp;
+  }
+
+  // Reads the data store; its content only when it can be used.
+  void TakeData(DataSnapshot* snapshot) {
+    context_.platform->GetFileStamp(*reader_.folder().Get(), kDataStoreFileName, &snapshot->stamp);
     DataStore store(context_.platform, &reader_.folder());
-    snapshot->data_state = reader_.LoadData(&store);
-    if (!snapshot->data_state.Usable()) return;
-    snapshot->data.clear();
+    snapshot->state = reader_.LoadData(&store);
+    if (!snapshot->state.Usable()) return;
     for (DataEntry& entry : store.Entries()) {
-      snapshot->data.emplace(entry.key(), entry.TakeValues());
+      snapshot->content.emplace(entry.key(), entry.TakeValues());
     }
   }
 
-  // Reads the profile into `*snapshot`, which holds the last profile read.
-  void TakeProfile(Snapshot* snapshot) {
+  // Reads the profile; its content (none when missing) only when it can be
+  // used.
+  void TakeProfile(ProfileSnapshot* snapshot) {
     context_.platform->GetFileStamp(*reader_.folder().Get(), kUserProfileFileName,
-                                    &snapshot->profile_stamp);
+                                    &snapshot->stamp);
     UserProfile profile;
-    snapshot->profile_state = reader_.LoadProfile(&profile);
-    if (!snapshot->profile_state.Usable()) return;
-    snapshot->profile.reset();
-    if (snapshot->profile_state.kind == StoreState::Kind::kSound) snapshot->profile = profile;
+    snapshot->state = reader_.LoadProfile(&profile);
+    if (snapshot->state.kind == StoreState::Kind::kSound) snapshot->content = profile;
   }
 
   // A store that became damaged or unreadable, or is so in another way.
