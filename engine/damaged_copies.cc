@@ -86,9 +86,26 @@ FileStatus SetDamagedFileAside(Platform* platform, const Folder& folder,
   return platform->SyncFolder(folder) ? 0 : result::kWriteFailed;
 }
 
-void PutDamagedFileBack(Platform* platform, const Folder& folder, std::string_view copy_name,
-                        std::string_view store_name) {
-  if (platform->RenameFile(folder, copy_name, store_name, false)) platform->SyncFolder(folder);
+FileStatus SaveKeepingAside(Platform* platform, const Folder& folder, std::string_view store_name,
+                            bool keep_aside,
+                            const std::function<FileStatus(bool* replaced)>& save) {
+  std::string copy;
+  if (keep_aside) {
+    if (const FileStatus kept = SetDamagedFileAside(platform, folder, store_name, &copy);
+        kept != 0) {
+      return kept;
+    }
+  }
+  bool replaced = false;
+  const FileStatus status = save(&replaced);
+  if (copy.empty()) return status;
+  if (replaced) {
+    RemoveOldDamagedCopies(platform, folder, store_name);
+  } else if (platform->RenameFile(folder, copy, store_name, false)) {
+    // Never over a file that took the name meanwhile.
+    platform->SyncFolder(folder);
+  }
+  return status;
 }
 
 void RemoveOldDamagedCopies(Platform* platform, const Folder& folder, std::string_view store_name) {

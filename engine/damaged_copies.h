@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,13 @@ inline constexpr size_t kDamagedCopiesKept = 3;
 FileStatus SetDamagedFileAside(Platform* platform, const Folder& folder,
                                std::string_view store_name, std::string* copy_name);
 
-// Gives a copy that SetDamagedFileAside made back its store's name, when the
-// change that set it aside could not replace the store file after all (and
-// no other file took that name meanwhile).
-void PutDamagedFileBack(Platform* platform, const Folder& folder, std::string_view copy_name,
-                        std::string_view store_name);
+// Writes a store file anew with `save`, which tells whether its file took
+// the store's place. With `keep_aside`, the file there is set aside first:
+// should `save` not replace it, the copy gets its name back; once it has,
+// the oldest copies beyond kDamagedCopiesKept go. Runs under the folder's
+// lock. The status of setting aside, or of `save`.
+FileStatus SaveKeepingAside(Platform* platform, const Folder& folder, std::string_view store_name,
+                            bool keep_aside, const std::function<FileStatus(bool* replaced)>& save);
 
 // Removes all but the newest kDamagedCopiesKept copies of a store.
 void RemoveOldDamagedCopies(Platform* platform, const Folder& folder, std::string_view store_name);

@@ -12,6 +12,14 @@
 namespace zelvo {
 namespace {
 
+// Tells the caller what a read found; what it kept went to the store.
+void HandOut(const StoreFileRead& outcome, StoreFileRead* read) {
+  if (read == nullptr) return;
+  *read = outcome;
+  read->bytes = nullptr;
+  read->digest_states = nullptr;
+}
+
 // Replaces `old_size` bytes at `at` with `replacement`, moving what follows
 // once.
 void Splice(std::vector<uint8_t>* bytes, size_t at, size_t old_size,
@@ -150,12 +158,7 @@ FileStatus DataStore::Load(StoreFileRead* file_read) {
   StoreFileRead outcome;
   const FileStatus status = ReadFile(&read, &outcome);
   NoteRead(status, outcome);
-  if (file_read != nullptr) {
-    *file_read = outcome;
-    // What it kept went to the image.
-    file_read->bytes = nullptr;
-    file_read->digest_states = nullptr;
-  }
+  HandOut(outcome, file_read);
   // Nothing is known of a file that cannot be read: what memory holds stays.
   if (outcome.unreadable) return status;
   if (status != 0) {
@@ -200,11 +203,7 @@ bool DataStore::HoldsNoKeyBeyond(const Image& file) const {
 FileStatus DataStore::CatchUp(StoreFileRead* file_read) {
   StoreFileRead outcome;
   const FileStatus status = CatchUpWith(&outcome);
-  if (file_read != nullptr) {
-    *file_read = outcome;
-    file_read->bytes = nullptr;
-    file_read->digest_states = nullptr;
-  }
+  HandOut(outcome, file_read);
   return status;
 }
 
@@ -258,24 +257,17 @@ FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> 
                                 bool* replaced) {
   *replaced = false;
   const Folder* folder = folder_->Get();
+  // A folder that cannot be used fails the write at once.
+  if (folder == nullptr) return WriteChunks(folder, pieces, unchanged_until, states, replaced);
   // A damaged file is somebody's data: it is set aside before it goes, and
   // given its name back when no new file takes its place.
-  std::string copy;
-  if (damaged_ && folder != nullptr) {
-    if (const FileStatus kept = SetDamagedFileAside(platform_, *folder, kDataStoreFileName, &copy);
-        kept != 0) {
-      return kept;
-    }
-  }
-  const FileStatus status = WriteChunks(folder, pieces, unchanged_until, states, replaced);
-  if (!copy.empty()) {
-    if (*replaced) {
-      damaged_ = false;
-      RemoveOldDamagedCopies(platform_, *folder, kDataStoreFileName);
-    } else {
-      PutDamagedFileBack(platform_, *folder, copy, kDataStoreFileName);
-    }
-  }
+  const FileStatus status =
+      SaveKeepingAside(platform_, *folder, kDataStoreFileName, damaged_, [&](bool* written) {
+        const FileStatus saved = WriteChunks(folder, pieces, unchanged_until, states, replaced);
+        *written = *replaced;
+        return saved;
+      });
+  if (*replaced) damaged_ = false;
   return status;
 }
 

@@ -84,21 +84,12 @@ FileStatus ChangeUserProfile(Platform* platform, DataFolder* folder,
   change(&profile);
   // A damaged file is somebody's data: it is set aside before it goes, and
   // given its name back when no new file takes its place.
-  std::string copy;
-  if (MustKeepAside(loaded, read)) {
-    if (const FileStatus kept = SetDamagedFileAside(platform, *opened, kUserProfileFileName, &copy);
-        kept != 0) {
-      return kept;
-    }
-  }
-  const FileStatus saved = profile.Save(platform, opened);
-  if (copy.empty()) return saved;
-  if (saved != 0) {
-    PutDamagedFileBack(platform, *opened, copy, kUserProfileFileName);
-  } else {
-    RemoveOldDamagedCopies(platform, *opened, kUserProfileFileName);
-  }
-  return saved;
+  return SaveKeepingAside(platform, *opened, kUserProfileFileName, MustKeepAside(loaded, read),
+                          [&](bool* replaced) {
+                            const FileStatus saved = profile.Save(platform, opened);
+                            *replaced = saved == 0;
+                            return saved;
+                          });
 }
 
 FileStatus DeleteUserProfile(Platform* platform, DataFolder* folder) {
