@@ -26,10 +26,9 @@ size_t OutputLength(std::u16string_view text) {
 CommandEngine::CommandEngine(Platform* platform, ToolLauncher launcher)
     : platform_(platform),
       launcher_(std::move(launcher)),
-      data_folder_(platform),
-      data_store_(platform, &data_folder_),
+      stores_(platform),
       caller_name_(CallerNameOf(platform->ProcessCommandLine())) {
-  data_store_.Load();
+  stores_.ReadData();
   monitor_known_ = platform_->ConnectToMonitor() != nullptr;
 }
 
@@ -52,8 +51,7 @@ int32_t CommandEngine::RunStoreCommand(std::u16string_view command_word,
 int32_t CommandEngine::RunInProcess(const CommandWord* command, const ParameterMap& parameters,
                                     std::u16string* output) {
   if (command == nullptr || command->opens_window()) return result::kUnknownCommand;
-  StoreContext context{platform_, &data_folder_, &data_store_};
-  return command->handler(context, parameters, output);
+  return command->handler(stores_, parameters, output);
 }
 
 int32_t CommandEngine::Dispatch(std::u16string_view command, std::u16string_view parameters,

@@ -9,10 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data_folder.h"
-#include "engine/data_store.h"
 #include "engine/parameters.h"
 #include "engine/platform/platform.h"
+#include "engine/stores.h"
 
 namespace zelvo {
 
@@ -55,7 +54,7 @@ class CommandEngine {
                      std::u16string_view output);
 
   Platform* platform() const { return platform_; }
-  DataFolder& data_folder() { return data_folder_; }
+  Stores& stores() { return stores_; }
 
   // The name under which a process with this command line is echoed.
   static std::u16string CallerNameOf(std::u16string_view command_line);
@@ -68,8 +67,7 @@ class CommandEngine {
 
   Platform* const platform_;
   const ToolLauncher launcher_;
-  DataFolder data_folder_;
-  DataStore data_store_;
+  Stores stores_;
   std::recursive_mutex lock_;
   const std::u16string caller_name_;
   bool monitor_known_ = false;

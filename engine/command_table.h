@@ -9,7 +9,7 @@
 
 namespace zelvo {
 
-using StoreHandler = int32_t (*)(StoreContext&, const ParameterMap&, std::u16string*);
+using StoreHandler = int32_t (*)(Stores&, const ParameterMap&, std::u16string*);
 
 // What a command shows in the desktop tool's window, if it opens one.
 enum class CommandWindow {

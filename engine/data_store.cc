@@ -240,18 +240,6 @@ FileStatus DataStore::CatchUpWith(StoreFileRead* outcome) {
   return 0;
 }
 
-FileStatus ChangeDataStore(DataFolder* folder, DataStore* store,
-                           const std::function<FileStatus(DataStore&)>& change,
-                           StoreFileRead* read) {
-  // Another process may have changed the file since this one last saw it:
-  // under the lock, catch up with the file first, so that its change is kept.
-  const auto lock = folder->LockForChange();
-  if (!lock) return result::kOpenFailed;
-  // A file that is there but cannot be read is never replaced.
-  if (const FileStatus status = store->CatchUp(read); status != 0) return status;
-  return change(*store);
-}
-
 FileStatus DataStore::WriteFile(std::initializer_list<std::span<const uint8_t>> pieces,
                                 size_t unchanged_until, std::vector<DigestState>* states,
                                 bool* replaced) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -214,14 +213,5 @@ class DataStore {
   // read; 0 otherwise.
   FileStatus unreadable_ = 0;
 };
-
-// Changes the data store of `folder` as every writer does: under the
-// folder's exclusive lock, from the file as it is now (DataStore::CatchUp),
-// then `change`, whose status is the result. A file that cannot be read is
-// never changed: its status. `*read`, when given, tells what the file was
-// found to be before the change.
-FileStatus ChangeDataStore(DataFolder* folder, DataStore* store,
-                           const std::function<FileStatus(DataStore&)>& change,
-                           StoreFileRead* read = nullptr);
 
 }  // namespace zelvo

@@ -157,4 +157,14 @@ Salvage SalvageStore(Platform* platform, std::span<const uint8_t> bytes) {
   return salvage;
 }
 
+ProfileFields Salvage::SalvagedFields() const {
+  ProfileFields fields;
+  for (const ProfileField& field : kProfileFields) {
+    if (field.chunk == kProfileDetailsTag ? has_details : has_member_id) {
+      fields[field] = field.Get(profile);
+    }
+  }
+  return fields;
+}
+
 }  // namespace zelvo

@@ -18,6 +18,7 @@
 
 #include "engine/data_store.h"
 #include "engine/platform/platform.h"
+#include "engine/profile_fields.h"
 #include "engine/user_profile.h"
 
 namespace zelvo {
@@ -43,6 +44,8 @@ struct Salvage {
   UserProfile profile;
   bool has_details = false;    // "USR2": names, e-mail, country, opt-in
   bool has_member_id = false;  // "USR3"
+  // The fields of the profile's chunks that were whole.
+  ProfileFields SalvagedFields() const;
 
   // Bytes that no whole chunk covers, with the key of the entry that began
   // there when its start can still be read.

@@ -70,46 +70,4 @@ FileStatus UserProfile::Save(Platform* platform, const Folder* folder) const {
   return FinishStoreFile(&file);
 }
 
-FileStatus ChangeUserProfile(Platform* platform, DataFolder* folder,
-                             const std::function<void(UserProfile*)>& change) {
-  // Held from the read to the replacement, so that two processes changing
-  // different fields at once both keep theirs.
-  const auto lock = folder->LockForChange();
-  if (!lock) return result::kOpenFailed;
-  const Folder* opened = folder->Get();
-  UserProfile profile;
-  StoreFileRead read;
-  const FileStatus loaded = profile.Load(platform, opened, &read);
-  if (read.unreadable) return loaded;
-  change(&profile);
-  // A damaged file is somebody's data: it is set aside before it goes, and
-  // given its name back when no new file takes its place.
-  return SaveKeepingAside(platform, *opened, kUserProfileFileName, MustKeepAside(loaded, read),
-                          [&](bool* replaced) {
-                            const FileStatus saved = profile.Save(platform, opened);
-                            *replaced = saved == 0;
-                            return saved;
-                          });
-}
-
-FileStatus DeleteUserProfile(Platform* platform, DataFolder* folder) {
-  const auto lock = folder->LockForChange();
-  if (!lock) return result::kOpenFailed;
-  const Folder& opened = *folder->Get();
-  UserProfile profile;
-  StoreFileRead read;
-  const FileStatus loaded = profile.Load(platform, &opened, &read);
-  // A damaged profile goes by being set aside.
-  if (MustKeepAside(loaded, read)) {
-    std::string copy;
-    if (SetDamagedFileAside(platform, opened, kUserProfileFileName, &copy) != 0) {
-      return result::kUnknownError;
-    }
-    RemoveOldDamagedCopies(platform, opened, kUserProfileFileName);
-    return result::kSuccess;
-  }
-  return platform->RemoveFile(opened, kUserProfileFileName) ? result::kSuccess
-                                                            : result::kUnknownError;
-}
-
 }  // namespace zelvo

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -48,20 +47,5 @@ struct UserProfile {
   // Every field back to its default.
   void Clear() { *this = UserProfile(); }
 };
-
-class DataFolder;
-
-// Changes the profile as UPDATEUSER does, under the data folder's lock: the
-// file is read (a missing or damaged one gives the defaults), `change` sets
-// fields, and the file is written whole, a damaged one kept aside first. A
-// file that is there but cannot be read is never replaced: its status (20
-// or 21). 20 (cannot open) also when the lock cannot be had.
-FileStatus ChangeUserProfile(Platform* platform, DataFolder* folder,
-                             const std::function<void(UserProfile*)>& change);
-
-// Deletes the profile file as DELUSER does, under the data folder's lock, a
-// damaged one kept aside first: 0; 26 (unknown error) when there is none or
-// it cannot be deleted; 20 (cannot open) when the lock cannot be had.
-FileStatus DeleteUserProfile(Platform* platform, DataFolder* folder);
 
 }  // namespace zelvo

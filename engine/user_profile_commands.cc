@@ -2,50 +2,51 @@
 #include "engine/result_code.h"
 #include "engine/store_commands.h"
 #include "engine/text.h"
-#include "engine/user_profile.h"
 
 namespace zelvo {
 
-int32_t UpdateUser(StoreContext& context, const ParameterMap& parameters, std::u16string*) {
-  return ChangeUserProfile(context.platform, context.folder, [&](UserProfile* profile) {
-    GetText(parameters, u"firstname", &profile->first_name);
-    GetText(parameters, u"lastname", &profile->last_name);
-    GetText(parameters, u"email", &profile->email);
-    GetText(parameters, u"member_id", &profile->member_id);
-    GetInt(parameters, u"country_id", &profile->country_id);
-    int32_t opt_in = 0;
-    if (GetInt(parameters, u"optin", &opt_in)) profile->opt_in = opt_in != 0;
-  });
+int32_t UpdateUser(Stores& stores, const ParameterMap& parameters, std::u16string*) {
+  ProfileChange change;
+  for (const ProfileField& field : kProfileFields) {
+    std::optional<ProfileValue>& value = change.fields[field];
+    if (field.IsText()) {
+      std::u16string text;
+      if (GetText(parameters, field.name, &text)) value = std::move(text);
+    } else if (int32_t number = 0; GetInt(parameters, field.name, &number)) {
+      value = field.IsFlag() ? ProfileValue(number != 0) : ProfileValue(number);
+    }
+  }
+  return stores.ChangeProfile(change);
 }
 
-int32_t GetValue(StoreContext& context, const ParameterMap& parameters, std::u16string* output) {
+int32_t GetValue(Stores& stores, const ParameterMap& parameters, std::u16string* output) {
   std::u16string name;
   if (!GetText(parameters, u"valname", &name) || name.empty() || name[0] != u'U') {
     return result::kInvalidParameters;
   }
   UserProfile profile;
-  const FileStatus status = profile.Load(context.platform, context.folder->Get());
-  if (status != 0) return status;
-  if (name == u"UFNM") {
-    *output = profile.first_name;
-  } else if (name == u"ULNM") {
-    *output = profile.last_name;
-  } else if (name == u"UCNT") {
-    *output = DecimalText(profile.country_id);
-  } else if (name == u"URGN") {
-    *output = RegionCode(profile.country_id);
-  } else if (name == u"UEML") {
-    *output = profile.email;
-  } else if (name == u"UMID") {
-    *output = profile.member_id;
-  } else {
-    return result::kInvalidParameters;
+  if (const StoreState state = stores.ReadProfile(&profile); state.status != 0) {
+    return state.status;
   }
-  return result::kSuccess;
+  if (name == u"URGN") {
+    *output = RegionCode(profile.country_id);
+    return result::kSuccess;
+  }
+  for (const ProfileField& field : kProfileFields) {
+    if (field.value_name.empty() || field.value_name != name) continue;
+    const ProfileValue value = field.Get(profile);
+    if (const auto* text = std::get_if<std::u16string>(&value)) {
+      *output = *text;
+    } else {
+      *output = DecimalText(std::get<int32_t>(value));
+    }
+    return result::kSuccess;
+  }
+  return result::kInvalidParameters;
 }
 
-int32_t DeleteUser(StoreContext& context, const ParameterMap&, std::u16string*) {
-  return DeleteUserProfile(context.platform, context.folder);
+int32_t DeleteUser(Stores& stores, const ParameterMap&, std::u16string*) {
+  return stores.ChangeProfile({ProfileChange::Kind::kDelete, {}});
 }
 
 }  // namespace zelvo

@@ -1,11 +1,9 @@
 // zelvo check: whether the store files are sound, and the damaged copies
 // kept aside.
 #include "cli/verbs/json_text.h"
-#include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/verb.h"
-#include "engine/damaged_copies.h"
-#include "engine/result_code.h"
+#include "cli/verbs/verb_stores.h"
 
 namespace zelvo::verbs {
 namespace {
@@ -43,21 +41,18 @@ Json StateJson(const FileCheck& check) {
 }  // namespace
 
 int RunCheck(const VerbArguments& arguments, VerbContext& context) {
-  StoreReader reader(context, "check");
+  VerbStores reader(context, "check");
   const Folder* folder = reader.Open();
   if (folder == nullptr) return kExitFault;
   std::vector<FileCheck> checks;
-  DataStore store(context.platform, &reader.folder());
-  checks.push_back({kDataStoreFileName, reader.LoadData(&store), std::nullopt});
-  if (checks.back().state.kind == StoreState::Kind::kSound)
-    checks.back().entries = store.EntryCount();
+  Stores& stores = reader.stores();
+  checks.push_back({kDataStoreFileName, stores.ReadData(), std::nullopt});
+  if (checks.back().state.kind == StoreState::Kind::kSound) {
+    checks.back().entries = stores.data().EntryCount();
+  }
   UserProfile profile;
-  checks.push_back({kUserProfileFileName, reader.LoadProfile(&profile), std::nullopt});
-  StoreFileRead marker_read;
-  ReadStoreFile(
-      context.platform, folder, kAccessMarkerFileName, kAccessMarkerMagic, {},
-      [](const Chunk&) { return true; }, &marker_read);
-  checks.push_back({kAccessMarkerFileName, StoreState::Of(marker_read), std::nullopt});
+  checks.push_back({kUserProfileFileName, stores.ReadProfile(&profile), std::nullopt});
+  checks.push_back({kAccessMarkerFileName, stores.ReadAccessMarker(), std::nullopt});
 
   // A file with chunks the store does not know loads, but the next change
   // would drop them: it is sound, and still a fault to tell.
@@ -88,7 +83,7 @@ int RunCheck(const VerbArguments& arguments, VerbContext& context) {
   report["foreign_copies"] = Json::array();
   for (const char* store_name : {kDataStoreFileName, kUserProfileFileName}) {
     std::vector<std::string> foreign;
-    for (const std::string& copy : DamagedCopies(context.platform, *folder, store_name, &foreign)) {
+    for (const std::string& copy : stores.DamagedCopies(store_name, &foreign)) {
       Json kept = Json::object();
       kept["file"] = FileNameLine(copy);
       kept["store"] = store_name;

@@ -7,6 +7,7 @@
 #include "cli/verbs/export_document.h"
 #include "cli/verbs/json_location.h"
 #include "cli/verbs/json_text.h"
+#include "engine/text.h"
 
 namespace zelvo::verbs {
 namespace {
@@ -119,7 +120,7 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
   bool boolean(bool value) override {
     const Slot slot = Expected();
     if (slot == Slot::kOptIn) {
-      document_->profile.opt_in = value;
+      document_->profile[ProfileMember()] = value;
     } else if (slot != Slot::kSkipped) {
       Fail(slot, ValueStart());
     }
@@ -291,12 +292,11 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
         if (member == "data") return Slot::kData;
         return Unknown("unknown member \"" + member + "\"");
       case Place::kProfile:
-        if (member == "firstname" || member == "lastname" || member == "email" ||
-            member == "member_id") {
-          return Slot::kProfileText;
+        if (const ProfileField* field = FindProfileField(Utf8ToUtf16(member))) {
+          return field->IsText()     ? Slot::kProfileText
+                 : field->IsNumber() ? Slot::kCountry
+                                     : Slot::kOptIn;
         }
-        if (member == "country_id") return Slot::kCountry;
-        if (member == "optin") return Slot::kOptIn;
         return Unknown("unknown profile field \"" + member + "\"");
       case Place::kData:
         return Slot::kEntry;
@@ -330,7 +330,7 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
       }
     } else if (slot == Slot::kCountry && whole && value >= std::numeric_limits<int32_t>::min() &&
                value <= std::numeric_limits<int32_t>::max()) {
-      document_->profile.country_id = static_cast<int32_t>(value);
+      document_->profile[ProfileMember()] = static_cast<int32_t>(value);
     } else if (slot != Slot::kSkipped) {
       Fail(slot, start);
     }
@@ -349,12 +349,12 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
       entry_.set_key(std::move(text));
       return;
     }
-    ProfileFields& fields = document_->profile;
-    const std::string& member = owner.member;
-    (member == "firstname"  ? fields.first_name
-     : member == "lastname" ? fields.last_name
-     : member == "email"    ? fields.email
-                            : fields.member_id) = std::move(text);
+    document_->profile[ProfileMember()] = std::move(text);
+  }
+
+  // The profile field whose value comes now (its slot was found by it).
+  const ProfileField& ProfileMember() const {
+    return *FindProfileField(Utf8ToUtf16(frames_.back().member));
   }
 
   // Where the value that comes next begins: behind the last event, past

@@ -1,6 +1,7 @@
 #include "cli/verbs/export_document.h"
 
 #include "cli/verbs/json_text.h"
+#include "engine/text.h"
 
 namespace zelvo::verbs {
 namespace {
@@ -9,16 +10,12 @@ std::string Dumped(const Json& value) { return value.dump(); }
 
 std::string ProfileText(const ProfileFields& fields) {
   std::vector<std::string> members;
-  const auto text = [&](const char* name, const std::optional<std::u16string>& value) {
-    if (value) members.push_back("\"" + std::string(name) + "\": " + Dumped(TextToJson(*value)));
-  };
-  text("firstname", fields.first_name);
-  text("lastname", fields.last_name);
-  text("email", fields.email);
-  if (fields.country_id) members.push_back("\"country_id\": " + std::to_string(*fields.country_id));
-  if (fields.opt_in)
-    members.push_back(std::string("\"optin\": ") + (*fields.opt_in ? "true" : "false"));
-  text("member_id", fields.member_id);
+  for (const ProfileField& field : kProfileFields) {
+    if (const std::optional<ProfileValue>& value = fields[field]) {
+      members.push_back(Dumped(Utf16ToUtf8(field.name)) + ": " +
+                        Dumped(ProfileValueToJson(*value)));
+    }
+  }
   std::string object = "{";
   for (size_t i = 0; i < members.size(); ++i) {
     object += (i == 0 ? "\n    " : ",\n    ") + members[i];
@@ -36,20 +33,6 @@ std::string EntryText(const DataEntry& entry) {
 }
 
 }  // namespace
-
-ProfileFields ProfileFields::Of(const UserProfile& profile) {
-  return {profile.first_name, profile.last_name, profile.email,
-          profile.country_id, profile.opt_in,    profile.member_id};
-}
-
-void ProfileFields::ApplyTo(UserProfile* profile) const {
-  if (first_name) profile->first_name = *first_name;
-  if (last_name) profile->last_name = *last_name;
-  if (email) profile->email = *email;
-  if (country_id) profile->country_id = *country_id;
-  if (opt_in) profile->opt_in = *opt_in;
-  if (member_id) profile->member_id = *member_id;
-}
 
 std::string WriteExportDocument(const ExportDocument& document) {
   std::vector<std::string> members = {"\"format\": \"" + std::string(kExportFormat) + "\"",

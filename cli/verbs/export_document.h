@@ -7,34 +7,16 @@
 // may be left out, and a profile object may hold only some fields.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/data_store.h"
-#include "engine/user_profile.h"
+#include "engine/stores.h"
 
 namespace zelvo::verbs {
 
 inline constexpr char kExportFormat[] = "zelvo-export";
 inline constexpr int kExportVersion = 1;
-
-// The fields of a profile that a document holds.
-struct ProfileFields {
-  std::optional<std::u16string> first_name;
-  std::optional<std::u16string> last_name;
-  std::optional<std::u16string> email;
-  std::optional<int32_t> country_id;
-  std::optional<bool> opt_in;
-  std::optional<std::u16string> member_id;
-
-  // Every field of `profile`.
-  static ProfileFields Of(const UserProfile& profile);
-  // Sets the fields held here, as UPDATEUSER sets the parameters given.
-  void ApplyTo(UserProfile* profile) const;
-};
 
 struct ExportDocument {
   // The "profile" member: left out, null, or an object.

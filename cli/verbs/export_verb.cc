@@ -1,14 +1,14 @@
 // zelvo export: the stores as one JSON document.
 #include "cli/verbs/export_document.h"
 #include "cli/verbs/progress.h"
-#include "cli/verbs/store_reads.h"
 #include "cli/verbs/user_file.h"
 #include "cli/verbs/verb.h"
+#include "cli/verbs/verb_stores.h"
 
 namespace zelvo::verbs {
 
 int RunExport(const VerbArguments& arguments, VerbContext& context) {
-  StoreReader reader(context, "export");
+  VerbStores reader(context, "export");
   Progress progress(context.err, context.err_is_terminal, "export");
   ExportDocument document;
   if (!arguments.Has("--data")) {
@@ -21,10 +21,9 @@ int RunExport(const VerbArguments& arguments, VerbContext& context) {
   }
   if (!arguments.Has("--profile")) {
     progress.Step("reading the data store");
-    DataStore store(context.platform, &reader.folder());
-    if (!reader.ReadData(&store)) return kExitFault;
+    if (!reader.ReadData()) return kExitFault;
     document.has_data = true;
-    document.data = store.Entries();
+    document.data = reader.stores().data().Entries();
   }
   progress.Step("writing the document");
   const std::string text = WriteExportDocument(document);

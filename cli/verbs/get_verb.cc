@@ -1,16 +1,16 @@
 // zelvo get: every value under a key, whole.
 #include "cli/verbs/json_text.h"
-#include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/verb.h"
+#include "cli/verbs/verb_stores.h"
 #include "engine/text.h"
 
 namespace zelvo::verbs {
 
 int RunGet(const VerbArguments& arguments, VerbContext& context) {
-  StoreReader reader(context, "get");
-  DataStore store(context.platform, &reader.folder());
-  if (!reader.ReadData(&store)) return kExitFault;
+  VerbStores reader(context, "get");
+  if (!reader.ReadData()) return kExitFault;
+  const DataStore& store = reader.stores().data();
   const std::u16string key = Utf8ToUtf16(arguments.operands[0]);
   // Found as GETDATA finds it: the key upper-cased, then exactly, then
   // ignoring ASCII case.

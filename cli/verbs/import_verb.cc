@@ -4,11 +4,9 @@
 
 #include "cli/verbs/export_document.h"
 #include "cli/verbs/progress.h"
-#include "cli/verbs/store_reads.h"
 #include "cli/verbs/user_file.h"
 #include "cli/verbs/verb.h"
-#include "engine/damaged_copies.h"
-#include "engine/result_code.h"
+#include "cli/verbs/verb_stores.h"
 
 namespace zelvo::verbs {
 namespace {
@@ -21,7 +19,7 @@ class Import {
  public:
   Import(const VerbArguments& arguments, VerbContext& context)
       : context_(context),
-        reader_(context, "import"),
+        stores_(context, "import"),
         progress_(context.err, context.err_is_terminal, "import"),
         replace_(arguments.Has("--replace")),
         file_(arguments.Operand(0, "-")),
@@ -35,7 +33,7 @@ class Import {
     DocumentError error;
     if (!ReadExportDocument(text, &document_, &error)) {
       progress_.Finish();
-      reader_.Complain() << (file_ == "-" ? "standard input" : file_) << ':' << error.line << ':'
+      stores_.Complain() << (file_ == "-" ? "standard input" : file_) << ':' << error.line << ':'
                          << error.column << ": " << error.message << "; nothing was imported\n";
       return kExitFault;
     }
@@ -45,14 +43,14 @@ class Import {
         document_.profile_member != ExportDocument::Profile::kLeftOut && !only_data_;
     if ((only_data_ && !data) || (only_profile_ && !profile) || (!data && !profile)) {
       progress_.Finish();
-      reader_.Complain() << "the document holds no "
+      stores_.Complain() << "the document holds no "
                          << (only_data_      ? "data store"
                              : only_profile_ ? "profile"
                                              : "store")
                          << "; nothing was imported\n";
       return kExitNothingThere;
     }
-    if (reader_.Open() == nullptr || !Writable(data, profile)) return kExitFault;
+    if (stores_.Open() == nullptr || !Writable(data, profile)) return kExitFault;
     if (data && !ImportData()) return kExitFault;
     if (profile && !ImportProfile()) return kExitFault;
     progress_.Finish();
@@ -69,7 +67,7 @@ class Import {
     std::string error;
     if (ReadUserFile(file_, kMaxDocumentSize, text, &error)) return true;
     progress_.Finish();
-    reader_.Complain() << "cannot read " << file_ << ": " << error << '\n';
+    stores_.Complain() << "cannot read " << file_ << ": " << error << '\n';
     return false;
   }
 
@@ -77,15 +75,14 @@ class Import {
   // cannot be read is never replaced, and nothing is imported then.
   bool Writable(bool data, bool profile) {
     if (data) {
-      DataStore store(context_.platform, &reader_.folder());
-      data_state_ = reader_.LoadData(&store);
+      data_state_ = stores_.stores().ReadData();
       if (data_state_.kind == StoreState::Kind::kUnreadable) {
         return Refuse(kDataStoreFileName, data_state_);
       }
     }
     if (profile) {
       UserProfile stored;
-      profile_state_ = reader_.LoadProfile(&stored);
+      profile_state_ = stores_.stores().ReadProfile(&stored);
       if (profile_state_.kind == StoreState::Kind::kUnreadable) {
         return Refuse(kUserProfileFileName, profile_state_);
       }
@@ -95,22 +92,16 @@ class Import {
 
   bool Refuse(std::string_view file, const StoreState& state) {
     progress_.Finish();
-    reader_.Report(file, state);
-    reader_.Complain() << "nothing was imported\n";
+    stores_.Report(file, state);
+    stores_.Complain() << "nothing was imported\n";
     return false;
   }
 
   bool ImportData() {
-    DataStore store(context_.platform, &reader_.folder());
-    StoreFileRead read;
-    const FileStatus status = ChangeDataStore(
-        &reader_.folder(), &store,
-        [&](DataStore& current) {
-          progress_.Step("saving " + std::to_string(document_.data.size()) + " entries");
-          return current.Apply(document_.data, replace_);
-        },
-        &read);
-    data_state_ = StoreState::Of(read);
+    progress_.Step("saving " + std::to_string(document_.data.size()) + " entries");
+    DataChange change{replace_ ? DataChange::Kind::kReplace : DataChange::Kind::kAdd,
+                      std::move(document_.data)};
+    const FileStatus status = stores_.stores().ChangeData(change, &data_state_);
     if (data_state_.kind == StoreState::Kind::kUnreadable) {
       return Refuse(kDataStoreFileName, data_state_);
     }
@@ -123,12 +114,11 @@ class Import {
     progress_.Step("saving the profile");
     FileStatus status = 0;
     if (document_.profile_member == ExportDocument::Profile::kFields) {
-      status = ChangeUserProfile(context_.platform, &reader_.folder(), [&](UserProfile* profile) {
-        if (replace_) profile->Clear();
-        document_.profile.ApplyTo(profile);
-      });
+      status = stores_.stores().ChangeProfile(
+          {replace_ ? ProfileChange::Kind::kReplace : ProfileChange::Kind::kSet, document_.profile},
+          &profile_state_);
     } else if (replace_ && profile_state_.kind != StoreState::Kind::kMissing) {
-      status = DeleteUserProfile(context_.platform, &reader_.folder());
+      status = stores_.stores().ChangeProfile({ProfileChange::Kind::kDelete, {}});
     }
     if (status != 0) return Failed(kUserProfileFileName, status);
     TellOfDamage(kUserProfileFileName, profile_state_);
@@ -137,23 +127,22 @@ class Import {
 
   bool Failed(std::string_view file, FileStatus status) {
     progress_.Finish();
-    return reader_.SaveFailed(file, status);
+    return stores_.SaveFailed(file, status);
   }
 
   // A damaged store file that the import replaced was kept aside first.
   void TellOfDamage(std::string_view file, const StoreState& state) {
     if (state.kind != StoreState::Kind::kDamaged) return;
-    const std::vector<std::string> copies =
-        DamagedCopies(context_.platform, *reader_.folder().Get(), file);
+    const std::vector<std::string> copies = stores_.stores().DamagedCopies(file);
     progress_.Finish();
-    reader_.Complain() << reader_.folder().FilePath(file) << " was damaged (" << state.Problem()
+    stores_.Complain() << stores_.folder().FilePath(file) << " was damaged (" << state.Problem()
                        << ")";
     if (!copies.empty()) context_.err << "; it is kept as " << copies.back();
     context_.err << '\n';
   }
 
   VerbContext& context_;
-  StoreReader reader_;
+  VerbStores stores_;
   Progress progress_;
   const bool replace_;
   const std::string file_;

@@ -48,6 +48,12 @@ Json TextToJson(std::u16string_view text) {
   return form;
 }
 
+Json ProfileValueToJson(const ProfileValue& value) {
+  if (const auto* text = std::get_if<std::u16string>(&value)) return TextToJson(*text);
+  if (const auto* number = std::get_if<int32_t>(&value)) return *number;
+  return std::get<bool>(value);
+}
+
 std::optional<std::u16string> TextFromString(std::string_view utf8, std::string* problem) {
   return Storable(Utf8ToUtf16(utf8), problem);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/stores.h"
+
 namespace zelvo::verbs {
 
 // JSON values with their members in the order written.
@@ -20,6 +22,8 @@ using Json = nlohmann::ordered_json;
 void PrintJson(const Json& value, std::ostream& out);
 
 Json TextToJson(std::u16string_view text);
+// A profile field's value: a text as above, a number, true or false.
+Json ProfileValueToJson(const ProfileValue& value);
 
 // The member of the object form.
 inline constexpr char kUtf16Member[] = "utf16le";

@@ -1,15 +1,15 @@
 // zelvo list: every key of the application data store.
 #include "cli/verbs/json_text.h"
-#include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/verb.h"
+#include "cli/verbs/verb_stores.h"
 
 namespace zelvo::verbs {
 
 int RunList(const VerbArguments& arguments, VerbContext& context) {
-  StoreReader reader(context, "list");
-  DataStore store(context.platform, &reader.folder());
-  if (!reader.ReadData(&store)) return kExitFault;
+  VerbStores reader(context, "list");
+  if (!reader.ReadData()) return kExitFault;
+  const DataStore& store = reader.stores().data();
   const std::vector<DataEntry> entries = store.Entries();
   if (arguments.Has("--json")) {
     Json keys = Json::array();

@@ -1,15 +1,14 @@
 // zelvo profile: the fields of the user profile.
 #include "cli/verbs/json_text.h"
-#include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/verb.h"
-#include "engine/region_table.h"
+#include "cli/verbs/verb_stores.h"
 #include "engine/text.h"
 
 namespace zelvo::verbs {
 
 int RunProfile(const VerbArguments& arguments, VerbContext& context) {
-  StoreReader reader(context, "profile");
+  VerbStores reader(context, "profile");
   UserProfile profile;
   bool present = false;
   if (!reader.ReadProfile(&profile, &present)) return kExitFault;
@@ -21,24 +20,29 @@ int RunProfile(const VerbArguments& arguments, VerbContext& context) {
   const std::u16string_view region = RegionCode(profile.country_id);
   if (arguments.Has("--json")) {
     Json fields = Json::object();
-    fields["firstname"] = TextToJson(profile.first_name);
-    fields["lastname"] = TextToJson(profile.last_name);
-    fields["email"] = TextToJson(profile.email);
-    fields["country_id"] = profile.country_id;
-    fields["region_code"] = region.empty() ? Json() : Json(Utf16ToUtf8(region));
-    fields["optin"] = profile.opt_in;
-    fields["member_id"] = TextToJson(profile.member_id);
+    for (const ProfileField& field : kProfileFields) {
+      fields[Utf16ToUtf8(field.name)] = ProfileValueToJson(field.Get(profile));
+      // The region follows the country it is the code of.
+      if (field.IsNumber()) {
+        fields["region_code"] = region.empty() ? Json() : Json(Utf16ToUtf8(region));
+      }
+    }
     PrintJson(fields, context.out);
     return kExitSuccess;
   }
-  std::string country = std::to_string(profile.country_id);
-  if (!region.empty()) country += " (" + Utf16ToUtf8(region) + ")";
-  context.out << "first name: " << TextLine(profile.first_name) << '\n'
-              << "last name: " << TextLine(profile.last_name) << '\n'
-              << "e-mail: " << TextLine(profile.email) << '\n'
-              << "country: " << country << '\n'
-              << "opt-in: " << (profile.opt_in ? "yes" : "no") << '\n'
-              << "member id: " << TextLine(profile.member_id) << '\n';
+  for (const ProfileField& field : kProfileFields) {
+    context.out << field.label << ": ";
+    const ProfileValue value = field.Get(profile);
+    if (const auto* text = std::get_if<std::u16string>(&value)) {
+      context.out << TextLine(*text);
+    } else if (const auto* number = std::get_if<int32_t>(&value)) {
+      context.out << *number;
+      if (!region.empty()) context.out << " (" << Utf16ToUtf8(region) << ")";
+    } else {
+      context.out << (std::get<bool>(value) ? "yes" : "no");
+    }
+    context.out << '\n';
+  }
   return kExitSuccess;
 }
 

@@ -1,13 +1,9 @@
 // zelvo recover: what a damaged store file still holds, salvaged and
 // merged into the store.
-#include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/user_file.h"
 #include "cli/verbs/verb.h"
-#include "engine/damaged_copies.h"
-#include "engine/result_code.h"
-#include "engine/salvage.h"
-#include "engine/whole_file.h"
+#include "cli/verbs/verb_stores.h"
 
 namespace zelvo::verbs {
 namespace {
@@ -21,25 +17,25 @@ struct Source {
 class Recovery {
  public:
   Recovery(const VerbArguments& arguments, VerbContext& context)
-      : context_(context), reader_(context, "recover"), dry_run_(arguments.Has("--dry-run")) {}
+      : context_(context), stores_(context, "recover"), dry_run_(arguments.Has("--dry-run")) {}
 
   int Run(const std::string& file) {
-    const Folder* folder = reader_.Open();
+    const Folder* folder = stores_.Open();
     if (folder == nullptr) return kExitFault;
     std::vector<Source> sources;
     if (!file.empty()) {
       std::string bytes;
       std::string error;
       if (!ReadUserFile(file, kMaxStoreFileSize, &bytes, &error)) {
-        reader_.Complain() << "cannot read " << file << ": " << error << '\n';
+        stores_.Complain() << "cannot read " << file << ": " << error << '\n';
         return kExitFault;
       }
       sources.push_back({file, std::vector<uint8_t>(bytes.begin(), bytes.end())});
-    } else if (!FindSources(*folder, &sources)) {
+    } else if (!FindSources(&sources)) {
       return kExitFault;
     }
     if (sources.empty()) {
-      reader_.Complain() << "nothing to recover: no store file in " << reader_.folder().Path()
+      stores_.Complain() << "nothing to recover: no store file in " << stores_.folder().Path()
                          << " is damaged and no damaged copy is kept\n";
       return kExitNothingThere;
     }
@@ -64,31 +60,29 @@ class Recovery {
  private:
   // For each store, the store file itself when it is damaged, else its
   // newest kept copy.
-  bool FindSources(const Folder& folder, std::vector<Source>* sources) {
-    DataStore store(context_.platform, &reader_.folder());
+  bool FindSources(std::vector<Source>* sources) {
+    Stores& stores = stores_.stores();
     UserProfile profile;
-    const StoreState states[] = {reader_.LoadData(&store), reader_.LoadProfile(&profile)};
+    const StoreState states[] = {stores.ReadData(), stores.ReadProfile(&profile)};
     const char* names[] = {kDataStoreFileName, kUserProfileFileName};
     for (size_t i = 0; i < 2; ++i) {
       std::string name;
       if (states[i].kind == StoreState::Kind::kDamaged) {
         name = names[i];
-      } else if (const auto copies = DamagedCopies(context_.platform, folder, names[i]);
-                 !copies.empty()) {
+      } else if (const auto copies = stores.DamagedCopies(names[i]); !copies.empty()) {
         name = copies.back();
       } else {
         continue;
       }
       Source& source = sources->emplace_back();
       source.name = name;
-      FileStamp stamp;
-      const FileError error = ReadWholeFile(context_.platform, folder, name, &source.bytes, &stamp);
+      const FileError error = stores.ReadWhole(name, &source.bytes);
       if (error != FileError::kNone) {
         StoreState state;
         state.kind = StoreState::Kind::kUnreadable;
         state.status = result::kOpenFailed;
         state.open_error = error;
-        reader_.Complain() << "cannot read " << FileNameLine(reader_.folder().FilePath(name))
+        stores_.Complain() << "cannot read " << FileNameLine(stores_.folder().FilePath(name))
                            << ": " << state.Problem() << '\n';
         return false;
       }
@@ -142,37 +136,23 @@ class Recovery {
     FileStatus status = 0;
     const char* name = kDataStoreFileName;
     if (salvage.kind == Salvage::Kind::kDataStore) {
-      std::vector<DataEntry> entries;
-      for (const Salvage::Entry& kept : salvage.entries) entries.push_back(kept.entry);
-      DataStore store(context_.platform, &reader_.folder());
-      StoreFileRead read;
-      status = ChangeDataStore(
-          &reader_.folder(), &store,
-          [&](DataStore& current) { return current.Apply(entries, false); }, &read);
-      if (const StoreState state = StoreState::Of(read);
-          state.kind == StoreState::Kind::kUnreadable) {
-        return reader_.Report(name, state);
-      }
+      DataChange change;
+      for (const Salvage::Entry& kept : salvage.entries) change.entries.push_back(kept.entry);
+      StoreState before;
+      status = stores_.stores().ChangeData(change, &before);
+      if (before.kind == StoreState::Kind::kUnreadable) return stores_.Report(name, before);
     } else {
       name = kUserProfileFileName;
-      status = ChangeUserProfile(context_.platform, &reader_.folder(), [&](UserProfile* profile) {
-        if (salvage.has_details) {
-          profile->first_name = salvage.profile.first_name;
-          profile->last_name = salvage.profile.last_name;
-          profile->email = salvage.profile.email;
-          profile->country_id = salvage.profile.country_id;
-          profile->opt_in = salvage.profile.opt_in;
-        }
-        if (salvage.has_member_id) profile->member_id = salvage.profile.member_id;
-      });
+      status =
+          stores_.stores().ChangeProfile({ProfileChange::Kind::kSet, salvage.SalvagedFields()});
     }
-    if (status != 0) return reader_.SaveFailed(name, status);
-    context_.out << "  Merged into " << reader_.folder().FilePath(name) << ".\n";
+    if (status != 0) return stores_.SaveFailed(name, status);
+    context_.out << "  Merged into " << stores_.folder().FilePath(name) << ".\n";
     return true;
   }
 
   VerbContext& context_;
-  StoreReader reader_;
+  VerbStores stores_;
   const bool dry_run_;
 };
 

@@ -9,10 +9,10 @@
 
 #include "cli/verbs/json_text.h"
 #include "cli/verbs/stop_request.h"
-#include "cli/verbs/store_reads.h"
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/verb.h"
-#include "engine/result_code.h"
+#include "cli/verbs/verb_stores.h"
+#include "engine/text.h"
 
 namespace zelvo::verbs {
 namespace {
@@ -84,26 +84,36 @@ class ChangePrinter {
   const bool json_;
 };
 
+ChangePrinter::Value PrinterValue(const ProfileValue& value) {
+  return std::visit(
+      [](const auto& held) -> ChangePrinter::Value {
+        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, int32_t>) {
+          return int64_t{held};
+        } else {
+          return held;
+        }
+      },
+      value);
+}
+
 class Watch {
  public:
   Watch(const VerbArguments& arguments, VerbContext& context)
       : context_(context),
-        reader_(context, "watch"),
+        stores_(context, "watch"),
         printer_(context.out, arguments.Has("--json")) {}
 
   int Run() {
-    const Folder* folder = reader_.Open();
-    if (folder == nullptr) return kExitFault;
+    if (stores_.Open() == nullptr) return kExitFault;
     CatchStopRequests();
-    const std::unique_ptr<FolderWatch> watch =
-        context_.platform->WatchFolder(*folder, {kDataStoreFileName, kUserProfileFileName});
+    const std::unique_ptr<FolderWatch> watch = stores_.stores().WatchFiles();
     DataSnapshot data;
     ProfileSnapshot profile;
     TakeData(&data);
     TakeProfile(&profile);
     TellState(kDataStoreFileName, StoreState(), data.state);
     TellState(kUserProfileFileName, StoreState(), profile.state);
-    reader_.Complain() << "watching " << reader_.folder().Path() << "; Ctrl+C ends\n";
+    stores_.Complain() << "watching " << stores_.folder().Path() << "; Ctrl+C ends\n";
     while (!StopRequested()) {
       std::vector<std::string> told;
       if (watch) {
@@ -114,9 +124,8 @@ class Watch {
       if (StopRequested()) break;
       // Only the store that changed is read again.
       const auto changed = [&](const char* name, const FileStamp& seen_stamp) {
-        FileStamp stamp;
-        context_.platform->GetFileStamp(*folder, name, &stamp);
-        return std::find(told.begin(), told.end(), name) != told.end() || !(stamp == seen_stamp);
+        return std::find(told.begin(), told.end(), name) != told.end() ||
+               !(stores_.stores().StampOf(name) == seen_stamp);
       };
       if (changed(kDataStoreFileName, data.stamp)) {
         Refresh(kDataStoreFileName, &data, &Watch::TakeData, &Watch::CompareData);
@@ -159,11 +168,11 @@ class Watch {
 
   // Reads the data store; its content only when it can be used.
   void TakeData(DataSnapshot* snapshot) {
-    context_.platform->GetFileStamp(*reader_.folder().Get(), kDataStoreFileName, &snapshot->stamp);
-    DataStore store(context_.platform, &reader_.folder());
-    snapshot->state = reader_.LoadData(&store);
+    Stores& stores = stores_.stores();
+    snapshot->stamp = stores.StampOf(kDataStoreFileName);
+    snapshot->state = stores.ReadDataAfresh();
     if (!snapshot->state.Usable()) return;
-    for (DataEntry& entry : store.Entries()) {
+    for (DataEntry& entry : stores.data().Entries()) {
       snapshot->content.emplace(entry.key(), entry.TakeValues());
     }
   }
@@ -171,10 +180,9 @@ class Watch {
   // Reads the profile; its content (none when missing) only when it can be
   // used.
   void TakeProfile(ProfileSnapshot* snapshot) {
-    context_.platform->GetFileStamp(*reader_.folder().Get(), kUserProfileFileName,
-                                    &snapshot->stamp);
+    snapshot->stamp = stores_.stores().StampOf(kUserProfileFileName);
     UserProfile profile;
-    snapshot->state = reader_.LoadProfile(&profile);
+    snapshot->state = stores_.stores().ReadProfile(&profile);
     if (snapshot->state.kind == StoreState::Kind::kSound) snapshot->content = profile;
   }
 
@@ -242,22 +250,19 @@ class Watch {
     if (!now) return;
     if (!before) printer_.Print(kUserProfileFileName, "profile created");
     const UserProfile old_profile = before.value_or(UserProfile());
-    const auto field = [&](const char* name, ChangePrinter::Value old_value,
-                           ChangePrinter::Value new_value) {
-      if (old_value == new_value) return;
+    for (const ProfileField& field : kProfileFields) {
+      const ProfileValue old_value = field.Get(old_profile);
+      const ProfileValue new_value = field.Get(*now);
+      if (old_value == new_value) continue;
       printer_.Print(kUserProfileFileName, "field changed",
-                     {{"field", std::string(name)}, {"old", old_value}, {"new", new_value}});
-    };
-    field("firstname", old_profile.first_name, now->first_name);
-    field("lastname", old_profile.last_name, now->last_name);
-    field("email", old_profile.email, now->email);
-    field("country_id", int64_t{old_profile.country_id}, int64_t{now->country_id});
-    field("optin", old_profile.opt_in, now->opt_in);
-    field("member_id", old_profile.member_id, now->member_id);
+                     {{"field", Utf16ToUtf8(field.name)},
+                      {"old", PrinterValue(old_value)},
+                      {"new", PrinterValue(new_value)}});
+    }
   }
 
   VerbContext& context_;
-  StoreReader reader_;
+  VerbStores stores_;
   ChangePrinter printer_;
 };
 

@@ -122,7 +122,7 @@ std::u16string ToolRun::ResultMessage(int32_t code) { return Translated(ResultMe
 UserProfile ToolRun::LoadProfile() {
   UserProfile profile;
   // A profile that cannot be read gives its defaults.
-  profile.Load(engine_.platform(), engine_.data_folder().Get());
+  engine_.stores().ReadProfile(&profile);
   return profile;
 }
 
