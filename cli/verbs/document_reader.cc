@@ -1,6 +1,7 @@
 // Reading an export document in one pass of the JSON parser: every value is
 // checked and taken as the parser meets it, so that no tree of the whole
 // document is built, and every fault is known with its place.
+#include <cstdio>
 #include <iterator>
 #include <limits>
 
@@ -229,14 +230,10 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     return Done();
   }
   bool parse_error(std::size_t position, const std::string&,
-                   const nlohmann::detail::exception& error) override {
-    // The position counts the bytes read, the last of them at fault; the
-    // parser's text tells its own place first.
-    const std::string what = error.what();
-    const size_t column = what.find("column ");
-    const size_t start = column == std::string::npos ? column : what.find(": ", column);
-    syntax_fault_ = {position > 0 ? position - 1 : 0,
-                     start == std::string::npos ? what : what.substr(start + 2)};
+                   const nlohmann::detail::exception&) override {
+    // The position counts the bytes read, the last of them at fault.
+    const size_t offset = position > 0 ? position - 1 : 0;
+    syntax_fault_ = {offset, SyntaxFault(offset)};
     return false;
   }
 
@@ -250,6 +247,18 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
                                        std::to_string(kMaxDepth) +
                                        " deep: no export nests so deep"};
     return true;
+  }
+
+  // What is wrong with the JSON at `offset`, told by the byte found there.
+  std::string SyntaxFault(size_t offset) const {
+    if (offset >= text_.size() || (offset + 1 == text_.size() && text_[offset] == '\n')) {
+      return "not valid JSON: the document ends before its last value does";
+    }
+    const unsigned char byte = static_cast<unsigned char>(text_[offset]);
+    if (byte > ' ' && byte < 0x7f) return std::string("not valid JSON at '") + char(byte) + "'";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02x", byte);
+    return std::string("not valid JSON at the byte ") + hex;
   }
 
   enum class Place { kRoot, kProfile, kData, kEntry, kValues, kText, kSkipped };
