@@ -5,7 +5,7 @@
 
 #include "engine/coding.h"
 #include "engine/result_code.h"
-#include "engine/whole_file.h"
+#include "engine/shared_files.h"
 
 namespace zelvo {
 

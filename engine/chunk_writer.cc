@@ -2,6 +2,7 @@
 
 #include "engine/coding.h"
 #include "engine/result_code.h"
+#include "engine/shared_files.h"
 
 namespace zelvo {
 namespace {
@@ -126,19 +127,9 @@ FileStatus ChunkWriter::WriteChecksum() {
 }
 
 FileStatus ChunkWriter::CommitWrite() {
-  // Flush the data before the rename, and the folder after it, so that after
-  // a crash the name points at either the old file or the whole new one.
-  bool ok = Flush() && file_->Sync();
-  ok = file_->Close() && ok;
-  file_.reset();
-  if (ok && platform_->RenameFile(*folder_, temporary_name_, target_name_, true)) {
-    replaced_ = true;
-    // The new file is in place; a failed folder flush is reported, but the
-    // rename cannot be undone.
-    return platform_->SyncFolder(*folder_) ? 0 : result::kWriteFailed;
-  }
-  platform_->RemoveFile(*folder_, temporary_name_);
-  return result::kWriteFailed;
+  if (!Flush()) return result::kWriteFailed;
+  return ReplaceDurably(platform_, *folder_, std::move(file_), temporary_name_, target_name_,
+                        &replaced_);
 }
 
 FileStatus ChunkWriter::Close() {

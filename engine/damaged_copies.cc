@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/result_code.h"
+#include "engine/shared_files.h"
 
 namespace zelvo {
 namespace {
@@ -82,8 +83,7 @@ FileStatus SetDamagedFileAside(Platform* platform, const Folder& folder,
   *copy_name = FreeCopyName(platform, folder, store_name);
   // A new name for the file itself, never over another: nothing is copied,
   // so nothing is read of a file whose size and content others chose.
-  if (!platform->RenameFile(folder, store_name, *copy_name, false)) return result::kWriteFailed;
-  return platform->SyncFolder(folder) ? 0 : result::kWriteFailed;
+  return RenameDurably(platform, folder, store_name, *copy_name);
 }
 
 FileStatus SaveKeepingAside(Platform* platform, const Folder& folder, std::string_view store_name,
@@ -101,9 +101,9 @@ FileStatus SaveKeepingAside(Platform* platform, const Folder& folder, std::strin
   if (copy.empty()) return status;
   if (replaced) {
     RemoveOldDamagedCopies(platform, folder, store_name);
-  } else if (platform->RenameFile(folder, copy, store_name, false)) {
+  } else {
     // Never over a file that took the name meanwhile.
-    platform->SyncFolder(folder);
+    RenameDurably(platform, folder, copy, store_name);
   }
   return status;
 }

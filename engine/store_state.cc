@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/result_code.h"
-#include "engine/whole_file.h"
+#include "engine/shared_files.h"
 
 namespace zelvo {
 

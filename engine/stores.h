@@ -18,9 +18,9 @@
 #include "engine/profile_fields.h"
 #include "engine/result_code.h"
 #include "engine/salvage.h"
+#include "engine/shared_files.h"
 #include "engine/store_state.h"
 #include "engine/user_profile.h"
-#include "engine/whole_file.h"
 
 namespace zelvo {
 

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "engine/data_folder.h"
-#include "engine/whole_file.h"
+#include "engine/shared_files.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/opened_folder.h"
 #include "tests/support/power_loss_platform.h"

@@ -1,8 +1,10 @@
-#include "engine/whole_file.h"
+#include "engine/shared_files.h"
 
 #include <memory>
 #include <new>
 #include <stdexcept>
+
+#include "engine/result_code.h"
 
 namespace zelvo {
 
@@ -34,6 +36,28 @@ FileError ReadWholeFile(Platform* platform, const Folder& folder, std::string_vi
   }
   bytes->resize(filled);
   return FileError::kNone;
+}
+
+FileStatus ReplaceDurably(Platform* platform, const Folder& folder,
+                          std::unique_ptr<WritableFile> file, std::string_view temporary,
+                          std::string_view name, bool* replaced) {
+  *replaced = false;
+  bool ok = file->Sync();
+  ok = file->Close() && ok;
+  file.reset();
+  if (ok && platform->RenameFile(folder, temporary, name, true)) {
+    *replaced = true;
+    return platform->SyncFolder(folder) ? 0 : result::kWriteFailed;
+  }
+  platform->RemoveFile(folder, temporary);
+  return result::kWriteFailed;
+}
+
+FileStatus RenameDurably(Platform* platform, const Folder& folder, std::string_view from,
+                         std::string_view to) {
+  return platform->RenameFile(folder, from, to, false) && platform->SyncFolder(folder)
+             ? 0
+             : result::kWriteFailed;
 }
 
 }  // namespace zelvo
