@@ -87,6 +87,12 @@ class MemoryPlatform final : public Platform {
                                                  std::string*) override {
     return std::make_unique<MemoryWritableFile>(&written);
   }
+  bool ReadUserFile(const std::string&, uint64_t, std::string*, FileProblem*) override {
+    return false;
+  }
+  bool WriteUserFile(const std::string&, std::string_view, NewFileAccess, FileProblem*) override {
+    return false;
+  }
   bool RenameFile(const Folder&, std::string_view, std::string_view, bool) override { return true; }
   bool SyncFolder(const Folder&) override { return true; }
   bool RemoveFile(const Folder&, std::string_view) override { return false; }

@@ -4,7 +4,6 @@
 
 #include "cli/verbs/export_document.h"
 #include "cli/verbs/progress.h"
-#include "cli/verbs/user_file.h"
 #include "cli/verbs/verb.h"
 #include "cli/verbs/verb_stores.h"
 
@@ -64,10 +63,11 @@ class Import {
       text->assign(std::istreambuf_iterator<char>(context_.in), std::istreambuf_iterator<char>());
       return true;
     }
-    std::string error;
-    if (ReadUserFile(file_, kMaxDocumentSize, text, &error)) return true;
+    FileProblem problem;
+    if (context_.platform->ReadUserFile(file_, kMaxDocumentSize, text, &problem)) return true;
     progress_.Finish();
-    stores_.Complain() << "cannot read " << file_ << ": " << error << '\n';
+    stores_.Complain() << "cannot " << problem.action << ' ' << file_ << ": " << problem.reason
+                       << '\n';
     return false;
   }
 

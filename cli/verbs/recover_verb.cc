@@ -1,7 +1,6 @@
 // zelvo recover: what a damaged store file still holds, salvaged and
 // merged into the store.
 #include "cli/verbs/text_line.h"
-#include "cli/verbs/user_file.h"
 #include "cli/verbs/verb.h"
 #include "cli/verbs/verb_stores.h"
 
@@ -25,9 +24,10 @@ class Recovery {
     std::vector<Source> sources;
     if (!file.empty()) {
       std::string bytes;
-      std::string error;
-      if (!ReadUserFile(file, kMaxStoreFileSize, &bytes, &error)) {
-        stores_.Complain() << "cannot read " << file << ": " << error << '\n';
+      FileProblem problem;
+      if (!context_.platform->ReadUserFile(file, kMaxStoreFileSize, &bytes, &problem)) {
+        stores_.Complain() << "cannot " << problem.action << ' ' << file << ": " << problem.reason
+                           << '\n';
         return kExitFault;
       }
       sources.push_back({file, std::vector<uint8_t>(bytes.begin(), bytes.end())});

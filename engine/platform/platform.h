@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelvo {
@@ -53,6 +54,28 @@ enum class FileError {
   kTooLarge,
   // Opened, but reading it failed.
   kReadFailed,
+};
+
+// A file that the user named and that could not be read or written, in
+// words for a message: what was tried ("read", "write", "replace") and why,
+// in the system's words or ours.
+struct FileProblem {
+  std::string action;
+  std::string reason;
+
+  static FileProblem TooLarge(std::string action, uint64_t max_bytes) {
+    return {std::move(action),
+            "it is larger than " + std::to_string(max_bytes >> 20) + " MiB, more than it can hold"};
+  }
+  static FileProblem MoreThanOneName() {
+    return {"read", "it has more than one name (a hard link); copy it and name the copy"};
+  }
+};
+
+// Whom a new file that the user asked for is open to.
+enum class NewFileAccess {
+  kAsUsual,    // as the shell's redirection would make it (the umask)
+  kOwnerOnly,  // private content, such as the user profile (Linux: mode 0600)
 };
 
 // A file opened for one sequential pass of reading.
@@ -222,6 +245,27 @@ class Platform {
   virtual std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder,
                                                          std::string_view name_prefix,
                                                          std::string* created_name) = 0;
+
+  // --- Files the user names --------------------------------------------------
+  // An export to write, a document to import, a copy to recover: the user's
+  // own, reached by the path as given, links and all, with the user's
+  // access.
+
+  // Reads the whole file (or pipe, or device), of at most `max_bytes`; false
+  // with what failed in `*problem`. A regular file with more than one name
+  // is not read: in a folder that others may write (the data folder) it may
+  // be a second name of anybody's file.
+  virtual bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
+                            FileProblem* problem) = 0;
+
+  // Writes `bytes` as the file's whole content. A regular file is replaced
+  // in one step once the new content is durable (a file beside it, then
+  // renamed), keeping the access of the file it replaces, so that a failure
+  // leaves the old file whole; a new file gets `access` (on Windows the
+  // folder's inherited access, always); anything else (a pipe, a device) is
+  // written to as it is. False with what failed in `*problem`.
+  virtual bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess access,
+                             FileProblem* problem) = 0;
 
   // Gives `from` in `folder` the name `to` in one step. With `replace`,
   // whatever was named `to` (a file or a link, never what a link names) is

@@ -30,6 +30,14 @@ class PlatformWrapper : public Platform {
                                                  std::string* created) override {
     return target_->CreateUniqueFile(folder, prefix, created);
   }
+  bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
+                    FileProblem* problem) override {
+    return target_->ReadUserFile(path, max_bytes, bytes, problem);
+  }
+  bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess access,
+                     FileProblem* problem) override {
+    return target_->WriteUserFile(path, bytes, access, problem);
+  }
   bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
                   bool replace) override {
     return target_->RenameFile(folder, from, to, replace);

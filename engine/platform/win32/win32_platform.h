@@ -25,6 +25,10 @@ class Win32Platform final : public Platform {
                                                FileError* error) override;
   std::unique_ptr<WritableFile> CreateUniqueFile(const Folder& folder, std::string_view name_prefix,
                                                  std::string* created_name) override;
+  bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
+                    FileProblem* problem) override;
+  bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess access,
+                     FileProblem* problem) override;
   bool RenameFile(const Folder& folder, std::string_view from, std::string_view to,
                   bool replace) override;
   bool SyncFolder(const Folder& folder) override;

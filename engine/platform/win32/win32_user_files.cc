@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "cli/verbs/user_file.h"
 #include "engine/platform/win32/scoped_handle.h"
 #include "engine/platform/win32/win32_platform.h"
 
-namespace zelvo::verbs {
+namespace zelvo {
 namespace {
 
 // The system's text for the last error, without its line end.
-bool Failed(std::string* error) {
+bool Failed(const char* action, FileProblem* problem) {
   const DWORD code = ::GetLastError();
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
@@ -23,7 +22,8 @@ bool Failed(std::string* error) {
                               message.back() == L'.' || message.back() == L' ')) {
     message.pop_back();
   }
-  *error = message.empty() ? "error " + std::to_string(code) : Utf8FromWide(message.c_str());
+  *problem = {action,
+              message.empty() ? "error " + std::to_string(code) : Utf8FromWide(message.c_str())};
   return false;
 }
 
@@ -39,19 +39,20 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
-                  std::string* error) {
+bool Win32Platform::ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
+                                 FileProblem* problem) {
   ScopedHandle file(::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return Failed(error);
+  if (!file.valid()) return Failed("read", problem);
   bytes->clear();
   BY_HANDLE_FILE_INFORMATION information;
   if (::GetFileType(file.get()) == FILE_TYPE_DISK &&
       ::GetFileInformationByHandle(file.get(), &information)) {
     const uint64_t size = uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow;
     if (information.nNumberOfLinks > 1 || size > max_bytes) {
-      *error = information.nNumberOfLinks > 1 ? kMoreThanOneNameReason : TooLargeReason(max_bytes);
+      *problem = information.nNumberOfLinks > 1 ? FileProblem::MoreThanOneName()
+                                                : FileProblem::TooLarge("read", max_bytes);
       return false;
     }
   }
@@ -62,26 +63,26 @@ bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* byte
       // The writer of a pipe closing it is its end.
       if (::GetLastError() == ERROR_BROKEN_PIPE) return true;
       bytes->clear();
-      return Failed(error);
+      return Failed("read", problem);
     }
     if (n == 0) return true;
     if (bytes->size() + n > max_bytes) {
       bytes->clear();
-      *error = TooLargeReason(max_bytes);
+      *problem = FileProblem::TooLarge("read", max_bytes);
       return false;
     }
     bytes->append(buffer, n);
   }
 }
 
-bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess,
-                   std::string* error) {
+bool Win32Platform::WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess,
+                                  FileProblem* problem) {
   const std::wstring wide = WidePath(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     ::SetLastError(ERROR_DIRECTORY);
-    return Failed(error);
+    return Failed("write", problem);
   }
   // A new file beside it, made exclusively, takes its place once written.
   std::wstring temporary;
@@ -91,20 +92,20 @@ bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAcces
                 std::to_wstring(attempt);
     file = ScopedHandle(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid() && ::GetLastError() != ERROR_FILE_EXISTS) return Failed(error);
+    if (!file.valid() && ::GetLastError() != ERROR_FILE_EXISTS) return Failed("write", problem);
   }
-  if (!file.valid()) return Failed(error);
+  if (!file.valid()) return Failed("write", problem);
   bool done = WriteAll(file.get(), bytes) && ::FlushFileBuffers(file.get());
-  if (!done) Failed(error);
-  if (!file.Close() && done) done = Failed(error);
+  if (!done) Failed("write", problem);
+  if (!file.Close() && done) done = Failed("write", problem);
   // A file that is there keeps its access and attributes through ReplaceFile.
   if (done &&
       !(exists ? ::ReplaceFileW(wide.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr)
                : ::MoveFileExW(temporary.c_str(), wide.c_str(), MOVEFILE_WRITE_THROUGH))) {
-    done = Failed(error);
+    done = Failed("replace", problem);
   }
   if (!done) ::DeleteFileW(temporary.c_str());
   return done;
 }
 
-}  // namespace zelvo::verbs
+}  // namespace zelvo

@@ -5,13 +5,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/verbs/user_file.h"
+#include "engine/platform/posix/posix_platform.h"
 
-namespace zelvo::verbs {
+namespace zelvo {
 namespace {
 
-bool Failed(std::string* error) {
-  *error = std::strerror(errno);
+// What failed, in the system's words for errno.
+bool Failed(const char* action, FileProblem* problem) {
+  *problem = {action, std::strerror(errno)};
   return false;
 }
 
@@ -33,19 +34,19 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
-                  std::string* error) {
+bool PosixPlatform::ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* bytes,
+                                 FileProblem* problem) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Failed(error);
+  if (fd < 0) return Failed("read", problem);
   bytes->clear();
   struct stat info;
-  bool read = ::fstat(fd, &info) == 0 || Failed(error);
+  bool read = ::fstat(fd, &info) == 0 || Failed("read", problem);
   if (read && S_ISREG(info.st_mode) && info.st_nlink > 1) {
-    *error = kMoreThanOneNameReason;
+    *problem = FileProblem::MoreThanOneName();
     read = false;
   }
   if (read && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > max_bytes) {
-    *error = TooLargeReason(max_bytes);
+    *problem = FileProblem::TooLarge("read", max_bytes);
     read = false;
   }
   char buffer[64 * 1024];
@@ -53,9 +54,9 @@ bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* byte
   while (read && (n = ::read(fd, buffer, sizeof buffer)) != 0) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      read = Failed(error);
+      read = Failed("read", problem);
     } else if (bytes->size() + static_cast<size_t>(n) > max_bytes) {
-      *error = TooLargeReason(max_bytes);
+      *problem = FileProblem::TooLarge("read", max_bytes);
       read = false;
     } else {
       bytes->append(buffer, static_cast<size_t>(n));
@@ -66,21 +67,21 @@ bool ReadUserFile(const std::string& path, uint64_t max_bytes, std::string* byte
   return read;
 }
 
-bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAccess access,
-                   std::string* error) {
+bool PosixPlatform::WriteUserFile(const std::string& path, std::string_view bytes,
+                                  NewFileAccess access, FileProblem* problem) {
   struct stat existing;
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return Failed(error);
+    if (fd < 0) return Failed("write", problem);
     const bool written = WriteAll(fd, bytes);
-    if (!written) Failed(error);
+    if (!written) Failed("write", problem);
     ::close(fd);
     return written;
   }
   std::string temporary = path + ".zelvo-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Failed(error);
+  if (fd < 0) return Failed("write", problem);
   mode_t mode = existing.st_mode & 07777;
   if (!exists) {
     // What the shell's redirection would give a new file, or its owner's
@@ -90,9 +91,9 @@ bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAcces
     mode = (access == NewFileAccess::kOwnerOnly ? 0600 : 0666) & ~mask;
   }
   bool done = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!done) Failed(error);
-  if (::close(fd) != 0 && done) done = Failed(error);
-  if (done && ::rename(temporary.c_str(), path.c_str()) != 0) done = Failed(error);
+  if (!done) Failed("write", problem);
+  if (::close(fd) != 0 && done) done = Failed("write", problem);
+  if (done && ::rename(temporary.c_str(), path.c_str()) != 0) done = Failed("replace", problem);
   if (!done) {
     ::unlink(temporary.c_str());
     return false;
@@ -106,4 +107,4 @@ bool WriteUserFile(const std::string& path, std::string_view bytes, NewFileAcces
   return true;
 }
 
-}  // namespace zelvo::verbs
+}  // namespace zelvo
