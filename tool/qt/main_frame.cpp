@@ -18,20 +18,21 @@
 #include "tool/qt/qt_text.h"
 #include "tool/qt/x11_keyboard.h"
 #include "tool/qt/x11_parent.h"
-#include "tool/qt/zelvo_tool_app.h"
 #include "tool/qt/zelvo_tool_doc.h"
 #include "tool/qt/zelvo_tool_view.h"
 
 using zelvo::ToQString;
 
-CMainFrame::CMainFrame(zelvo::ZelvoToolApp* app)
-    : app_(app), doc_(new ZelvoToolDoc(this)), view_(new ZelvoToolView(&app->run(), this)) {
+CMainFrame::CMainFrame(FrameContext context)
+    : context_(std::move(context)),
+      doc_(new ZelvoToolDoc(this)),
+      view_(new ZelvoToolView(context_.run, this)) {
   // No minimise button: the window belongs to the calling application.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setCentralWidget(view_);
-  parent_ = zelvo::QueryParentWindow(app_->parent_window());
+  parent_ = zelvo::QueryParentWindow(context_.parent_window.data());
   CreateActions();
   CreateMenus();
   CreateToolBar();
@@ -148,7 +149,7 @@ void CMainFrame::UpdateLockIndicators() {
 
 void CMainFrame::UpdateTitle() {
   setWindowTitle(ToQString(
-      zelvo::FrameTitle(app_->run().Parameter(u"prodname"), zelvo::ToU16(doc_->title()))));
+      zelvo::FrameTitle(context_.run->Parameter(u"prodname"), zelvo::ToU16(doc_->title()))));
 }
 
 void CMainFrame::UpdateHistoryActions() {
@@ -174,9 +175,9 @@ void CMainFrame::ShowAtStart(bool maximized) {
   const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1000, 900);
   setGeometry(zelvo::ToQRect(
       saved ? *saved : zelvo::DefaultPlacement(zelvo::FromQRect(available), parent_)));
-  if (app_->parent_window() != nullptr) {
+  if (context_.parent_window.data() != nullptr) {
     winId();
-    windowHandle()->setTransientParent(app_->parent_window());
+    windowHandle()->setTransientParent(context_.parent_window.data());
   }
   // The page is asked for before the window shows: on X11 a window shown
   // first loses its maximised state once the web view starts loading.
@@ -200,7 +201,7 @@ void CMainFrame::SavePlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (app_->run().navigating()) {
+  if (context_.run->navigating()) {
     event->ignore();
     return;
   }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QWindow>
 #include <optional>
 
+#include "tool/core/tool_run.h"
 #include "tool/core/window_placement.h"
 
 class QAction;
@@ -14,15 +17,18 @@ class QLabel;
 class ZelvoToolDoc;
 class ZelvoToolView;
 
-namespace zelvo {
-class ZelvoToolApp;
-}
+// What the frame needs of the application: the run it shows, and the
+// caller's window it belongs to (null when none, or once it is gone).
+struct FrameContext {
+  zelvo::ToolRun* run;
+  QPointer<QWindow> parent_window;
+};
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit CMainFrame(zelvo::ZelvoToolApp* app);
+  explicit CMainFrame(FrameContext context);
 
   // Places and shows the window, then lets the view show its page.
   void ShowAtStart(bool maximized);
@@ -41,7 +47,7 @@ class CMainFrame : public QMainWindow {
   zelvo::PlacementNames EntryNames() const;
   void SavePlacement();
 
-  zelvo::ZelvoToolApp* const app_;
+  const FrameContext context_;
   ZelvoToolDoc* doc_;
   ZelvoToolView* view_;
   std::optional<zelvo::ParentWindowInfo> parent_;

@@ -52,7 +52,7 @@ ZelvoToolApp::~ZelvoToolApp() { delete main_frame_; }
 int ZelvoToolApp::Run() {
   if (run_.Start(command_line_)) {
     if (qobject_cast<QApplication*>(qt_.get()) != nullptr) {
-      main_frame_ = new CMainFrame(this);
+      main_frame_ = new CMainFrame({&run_, parent_window_});
       main_frame_->ShowAtStart(run_.maximized_start());
       qt_->exec();
     } else {

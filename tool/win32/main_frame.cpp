@@ -8,7 +8,6 @@
 #include "tool/win32/tool_registry.h"
 #include "tool/win32/wide_text.h"
 #include "tool/win32/window_class.h"
-#include "tool/win32/zelvo_tool_app.h"
 #include "tool/win32/zelvo_tool_view.h"
 
 namespace {
@@ -64,8 +63,8 @@ constexpr EditCommand kEditCommands[] = {
 
 }  // namespace
 
-CMainFrame::CMainFrame(zelvo::ZelvoToolApp* app)
-    : app_(app), parent_(QueryParentWindow(app->parent_window())) {}
+CMainFrame::CMainFrame(FrameContext context)
+    : context_(context), parent_(QueryParentWindow(context.parent_window)) {}
 
 CMainFrame::~CMainFrame() {
   if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
@@ -78,9 +77,10 @@ zelvo::PlacementNames CMainFrame::EntryNames() const {
 }
 
 bool CMainFrame::ShowAtStart(bool maximized) {
-  zelvo::RegisterWindowClass(app_->instance(), kWindowClass, WindowProcedure,
-                             ::LoadIconW(app_->instance(), MAKEINTRESOURCEW(IDR_MAINFRAME)));
-  accelerators_ = ::LoadAcceleratorsW(app_->resources(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  zelvo::RegisterWindowClass(
+      context_.modules.instance, kWindowClass, WindowProcedure,
+      ::LoadIconW(context_.modules.instance, MAKEINTRESOURCEW(IDR_MAINFRAME)));
+  accelerators_ = ::LoadAcceleratorsW(context_.modules.resources, MAKEINTRESOURCEW(IDR_MAINFRAME));
 
   // Where it was closed last time; else the default size, centred.
   const zelvo::SavedPlacement saved = zelvo::ReadPlacement(EntryNames());
@@ -95,9 +95,9 @@ bool CMainFrame::ShowAtStart(bool maximized) {
                              ::GetSystemMetrics(SM_CYSCREEN)};
     place = zelvo::DefaultPlacement(screen, parent_);
   }
-  HMENU menu = ::LoadMenuW(app_->resources(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  HMENU menu = ::LoadMenuW(context_.modules.resources, MAKEINTRESOURCEW(IDR_MAINFRAME));
   if (::CreateWindowExW(0, kWindowClass, L"", style, place.left, place.top, place.width,
-                        place.height, app_->parent_window(), menu, app_->instance(),
+                        place.height, context_.parent_window, menu, context_.modules.instance,
                         this) == nullptr) {
     if (menu != nullptr) ::DestroyMenu(menu);
     return false;
@@ -142,7 +142,7 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_CLOSE:
       // A close request waits while a page is being navigated to.
-      if (!app_->run().navigating()) DestroyWindow();
+      if (!context_.run->navigating()) DestroyWindow();
       return 0;
     case WM_DESTROY:
       ::KillTimer(hwnd_, kIndicatorTimer);
@@ -160,7 +160,7 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM w, LPARAM l) {
 }
 
 bool CMainFrame::OnCreate() {
-  HINSTANCE instance = app_->instance();
+  HINSTANCE instance = context_.modules.instance;
   tool_bar_ = ::CreateWindowExW(
       0, TOOLBARCLASSNAMEW, nullptr,
       WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, 0, 0, 0, 0, hwnd_,
@@ -181,11 +181,11 @@ bool CMainFrame::OnCreate() {
   ::SendMessageW(tool_bar_, TB_ADDBUTTONSW, std::size(buttons), reinterpret_cast<LPARAM>(buttons));
   ::SendMessageW(tool_bar_, TB_AUTOSIZE, 0, 0);
 
-  SetStatusText(app_->LoadText(IDS_READY));
+  SetStatusText(context_.modules.LoadText(IDS_READY));
   UpdateLockIndicators();
   ::SetTimer(hwnd_, kIndicatorTimer, kIndicatorMilliseconds, nullptr);
 
-  view_ = std::make_unique<ZelvoToolView>(&app_->run(), instance, this);
+  view_ = std::make_unique<ZelvoToolView>(context_.run, instance, this);
   return view_->Create(hwnd_);
 }
 
@@ -244,7 +244,7 @@ void CMainFrame::OnCommand(UINT id) {
       ToggleBar(status_bar_);
       break;
     case ID_APP_ABOUT:
-      CAboutDlg::DoModal(app_->resources(), hwnd_);
+      CAboutDlg::DoModal(context_.modules.resources, hwnd_);
       break;
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
@@ -275,9 +275,9 @@ void CMainFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
   // The prompt of the item under the pointer; back to the idle message when
   // the menu closes.
   if (flags == 0xFFFF && menu == nullptr) {
-    SetStatusText(app_->LoadText(IDS_READY));
+    SetStatusText(context_.modules.LoadText(IDS_READY));
   } else if ((flags & (MF_POPUP | MF_SEPARATOR)) == 0) {
-    SetStatusText(app_->LoadText(item));
+    SetStatusText(context_.modules.LoadText(item));
   } else {
     SetStatusText(L"");
   }
@@ -287,7 +287,7 @@ LRESULT CMainFrame::OnNotify(NMHDR* header) {
   // The toolbar's tips: the buttons' prompts.
   if (header->code == TTN_GETDISPINFOW) {
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-    tip_ = app_->LoadText(static_cast<UINT>(header->idFrom));
+    tip_ = context_.modules.LoadText(static_cast<UINT>(header->idFrom));
     info->lpszText = tip_.data();
   }
   return 0;
@@ -308,7 +308,7 @@ void CMainFrame::TitleChanged(std::u16string_view title) {
 
 void CMainFrame::StatusTextChanged(std::u16string_view text) {
   // The control has nothing to say most of the time: then the idle message.
-  SetStatusText(text.empty() ? app_->LoadText(IDS_READY) : zelvo::ToWide(text));
+  SetStatusText(text.empty() ? context_.modules.LoadText(IDS_READY) : zelvo::ToWide(text));
 }
 
 void CMainFrame::HistoryChanged() { UpdateHistoryActions(); }
@@ -340,14 +340,15 @@ void CMainFrame::UpdateLockIndicators() {
   };
   for (WPARAM pane = 1; const auto& indicator : indicators) {
     const std::wstring text =
-        (::GetKeyState(indicator.key) & 1) != 0 ? app_->LoadText(indicator.text) : L"";
+        (::GetKeyState(indicator.key) & 1) != 0 ? context_.modules.LoadText(indicator.text) : L"";
     ::SendMessageW(status_bar_, SB_SETTEXTW, pane++, reinterpret_cast<LPARAM>(text.c_str()));
   }
 }
 
 void CMainFrame::UpdateTitle() {
   if (hwnd_ == nullptr) return;
-  const std::u16string title = zelvo::FrameTitle(app_->run().Parameter(u"prodname"), doc_.title());
+  const std::u16string title =
+      zelvo::FrameTitle(context_.run->Parameter(u"prodname"), doc_.title());
   ::SetWindowTextW(hwnd_, zelvo::ToWide(title).c_str());
 }
 

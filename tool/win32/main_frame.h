@@ -11,19 +11,25 @@
 #include <memory>
 #include <optional>
 
+#include "tool/core/tool_run.h"
 #include "tool/core/window_placement.h"
+#include "tool/win32/resource_text.h"
 #include "tool/win32/view_events.h"
 #include "tool/win32/zelvo_tool_doc.h"
 
 class ZelvoToolView;
 
-namespace zelvo {
-class ZelvoToolApp;
-}
+// What the frame needs of the application: the run it shows, the caller's
+// window it belongs to, and where its icon, menus and texts come from.
+struct FrameContext {
+  zelvo::ToolRun* run;
+  HWND parent_window;  // null when none
+  zelvo::ToolModules modules;
+};
 
 class CMainFrame final : public zelvo::ViewEvents {
  public:
-  explicit CMainFrame(zelvo::ZelvoToolApp* app);
+  explicit CMainFrame(FrameContext context);
   CMainFrame(const CMainFrame&) = delete;
   CMainFrame& operator=(const CMainFrame&) = delete;
   ~CMainFrame() override;
@@ -66,7 +72,7 @@ class CMainFrame final : public zelvo::ViewEvents {
   void ToggleBar(HWND bar);
   zelvo::PlacementNames EntryNames() const;
 
-  zelvo::ZelvoToolApp* const app_;
+  const FrameContext context_;
   ZelvoToolDoc doc_;
   std::unique_ptr<ZelvoToolView> view_;
   std::optional<zelvo::ParentWindowInfo> parent_;

@@ -53,11 +53,11 @@ int ZelvoToolApp::Run() {
   if (FAILED(::OleInitialize(nullptr))) {
     // Before any command is read: the exit sequence reports 37 (unknown
     // command).
-    ShowMessage(FromWide(LoadText(IDS_OLE_FAILED)), u"");
+    ShowMessage(FromWide(modules().LoadText(IDS_OLE_FAILED)), u"");
     return run_.Finish();
   }
   if (run_.Start(CommandLineTail())) {
-    main_frame_ = std::make_unique<CMainFrame>(this);
+    main_frame_ = std::make_unique<CMainFrame>(FrameContext{&run_, parent_window_, modules()});
     if (main_frame_->ShowAtStart(run_.maximized_start())) RunMessageLoop();
     main_frame_.reset();
   }
@@ -77,16 +77,6 @@ void ZelvoToolApp::RunMessageLoop() {
   }
 }
 
-std::wstring ZelvoToolApp::LoadText(UINT id) const {
-  for (HINSTANCE module : {resources(), instance_}) {
-    const wchar_t* text = nullptr;
-    // With no buffer, the string in the module's resources itself.
-    const int length = ::LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
-    if (length > 0) return std::wstring(text, static_cast<size_t>(length));
-  }
-  return {};
-}
-
 void ZelvoToolApp::ShowMessage(std::u16string_view text, std::u16string_view caption) {
   HWND owner = main_frame_ != nullptr && main_frame_->hwnd() != nullptr ? main_frame_->hwnd()
                                                                         : parent_window_;
@@ -94,7 +84,7 @@ void ZelvoToolApp::ShowMessage(std::u16string_view text, std::u16string_view cap
 }
 
 std::u16string ZelvoToolApp::Translate(const ToolText& text) {
-  const std::wstring loaded = LoadText(static_cast<UINT>(text.string_id));
+  const std::wstring loaded = modules().LoadText(static_cast<UINT>(text.string_id));
   return loaded.empty() ? Utf8ToUtf16(text.english) : FromWide(loaded);
 }
 

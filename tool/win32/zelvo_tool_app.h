@@ -11,6 +11,7 @@
 
 #include "tool/core/tool_run.h"
 #include "tool/core/tool_services.h"
+#include "tool/win32/resource_text.h"
 
 class CMainFrame;
 
@@ -25,19 +26,6 @@ class ZelvoToolApp final : public ToolServices {
 
   // Runs the command of the process's command line; returns the exit code.
   int Run();
-
-  ToolRun& run() { return run_; }
-  // The program's own module: its icon, toolbar bitmap, pages and version.
-  HINSTANCE instance() const { return instance_; }
-  // The program's full path.
-  const std::wstring& program_path() const { return program_path_; }
-  // Where menus, dialogs and strings come from: the satellite library of
-  // the language when one is loaded, else the program.
-  HINSTANCE resources() const { return satellite_ != nullptr ? satellite_ : instance_; }
-  // The caller's window named by `parentwnd`, or null.
-  HWND parent_window() const { return parent_window_; }
-  // A string of the tool by its number; empty when there is none.
-  std::wstring LoadText(UINT id) const;
 
   void ShowMessage(std::u16string_view text, std::u16string_view caption) override;
   std::u16string Translate(const ToolText& text) override;
@@ -54,6 +42,9 @@ class ZelvoToolApp final : public ToolServices {
 
  private:
   void RunMessageLoop();
+  ToolModules modules() const {
+    return {instance_, satellite_ != nullptr ? satellite_ : instance_};
+  }
 
   const HINSTANCE instance_;
   const std::wstring program_path_;
