@@ -34,7 +34,15 @@ for file in Zelvo.dll zelvo.exe; do
   x86_64-w64-mingw32-strip -o "$redist/x64/$file" "build-win64/bin/$file"
 done
 
+# The names of the data folder's files, as the engine spells them.
+engine_text() { sed -n "s/.*constexpr char $1\[\] = \"\(.*\)\";/\1/p" "$2"; }
 makensis -V2 -DVERSION="$version" -DSTAGE="$redist" -DOUTFILE="$out/zelvo-$version-setup.exe" \
+  -DPROFILE_FILE="$(engine_text kUserProfileFileName engine/data_folder.h)" \
+  -DDATA_FILE="$(engine_text kDataStoreFileName engine/data_folder.h)" \
+  -DMARKER_FILE="$(engine_text kAccessMarkerFileName engine/data_folder.h)" \
+  -DLOCK_FILE="$(engine_text kLockFileName engine/platform/win32/win32_files.cc)" \
+  -DTEMPORARY_INFIX="$(engine_text kTemporaryInfix engine/chunk_writer.h)" \
+  -DDAMAGED_INFIX="$(engine_text kDamagedInfix engine/damaged_copies.h)" \
   packaging/windows/zelvo.nsi
 
 cp library/include/zelvo.h "$sdk/include/"

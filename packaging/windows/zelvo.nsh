@@ -85,6 +85,21 @@
   ${EndIf}
 !macroend
 
+; The files of Zelvo that installers share, for one architecture each:
+; ACTION FOLDER ARCH VIEW NAME for every one, so that install and uninstall
+; walk one list.
+!macro _ZELVO_FILES32 ACTION
+  !insertmacro ${ACTION} "${ZELVO_FOLDER32}" x86 32 ZelvoTool.exe
+  !insertmacro ${ACTION} "${ZELVO_FOLDER32}" x86 32 ZelvoTool-DEU.dll
+  !insertmacro ${ACTION} "${ZELVO_FOLDER32}" x86 32 Zelvo.dll
+  !insertmacro ${ACTION} "${ZELVO_FOLDER32}" x86 32 zelvo.exe
+  !insertmacro ${ACTION} "${ZELVO_FOLDER32}" x86 32 zelvo-monitor.exe
+!macroend
+!macro _ZELVO_FILES64 ACTION
+  !insertmacro ${ACTION} "${ZELVO_FOLDER64}" x64 64 Zelvo.dll
+  !insertmacro ${ACTION} "${ZELVO_FOLDER64}" x64 64 zelvo.exe
+!macroend
+
 ; Installs FOLDER\NAME from ${ZELVO_REDIST}\ARCH\NAME when it is missing or
 ; older than the bundled one (by the version resource), and adds $R4 (1, or
 ; 0 for an application already counted) to its count of users in the
@@ -124,8 +139,8 @@
 !macroend
 
 ; Counts one user less of FOLDER\NAME in the registry view VIEW; deletes the
-; file when none is left.
-!macro _ZELVO_UNINSTALL_FILE FOLDER VIEW NAME
+; file when none is left. (ARCH is that of the file installed.)
+!macro _ZELVO_UNINSTALL_FILE FOLDER ARCH VIEW NAME
   SetRegView ${VIEW}
   ReadRegDWORD $R3 HKLM "${ZELVO_SHARED_DLLS}" "${FOLDER}\${NAME}"
   IntOp $R3 $R3 - 1
@@ -154,16 +169,11 @@
     ${EndIf}
   !endif
   SetOutPath "${ZELVO_FOLDER32}"
-  !insertmacro _ZELVO_INSTALL_FILE "${ZELVO_FOLDER32}" x86 32 ZelvoTool.exe
-  !insertmacro _ZELVO_INSTALL_FILE "${ZELVO_FOLDER32}" x86 32 ZelvoTool-DEU.dll
-  !insertmacro _ZELVO_INSTALL_FILE "${ZELVO_FOLDER32}" x86 32 Zelvo.dll
-  !insertmacro _ZELVO_INSTALL_FILE "${ZELVO_FOLDER32}" x86 32 zelvo.exe
-  !insertmacro _ZELVO_INSTALL_FILE "${ZELVO_FOLDER32}" x86 32 zelvo-monitor.exe
+  !insertmacro _ZELVO_FILES32 _ZELVO_INSTALL_FILE
   ${If} ${RunningX64}
     ${DisableX64FSRedirection}
     SetOutPath "${ZELVO_FOLDER64}"
-    !insertmacro _ZELVO_INSTALL_FILE "${ZELVO_FOLDER64}" x64 64 Zelvo.dll
-    !insertmacro _ZELVO_INSTALL_FILE "${ZELVO_FOLDER64}" x64 64 zelvo.exe
+    !insertmacro _ZELVO_FILES64 _ZELVO_INSTALL_FILE
     ${EnableX64FSRedirection}
   ${EndIf}
 
@@ -201,15 +211,10 @@
 !macro ZELVO_UNINSTALL
   Push $R3
   SetShellVarContext all
-  !insertmacro _ZELVO_UNINSTALL_FILE "${ZELVO_FOLDER32}" 32 ZelvoTool.exe
-  !insertmacro _ZELVO_UNINSTALL_FILE "${ZELVO_FOLDER32}" 32 ZelvoTool-DEU.dll
-  !insertmacro _ZELVO_UNINSTALL_FILE "${ZELVO_FOLDER32}" 32 Zelvo.dll
-  !insertmacro _ZELVO_UNINSTALL_FILE "${ZELVO_FOLDER32}" 32 zelvo.exe
-  !insertmacro _ZELVO_UNINSTALL_FILE "${ZELVO_FOLDER32}" 32 zelvo-monitor.exe
+  !insertmacro _ZELVO_FILES32 _ZELVO_UNINSTALL_FILE
   ${If} ${RunningX64}
     ${DisableX64FSRedirection}
-    !insertmacro _ZELVO_UNINSTALL_FILE "${ZELVO_FOLDER64}" 64 Zelvo.dll
-    !insertmacro _ZELVO_UNINSTALL_FILE "${ZELVO_FOLDER64}" 64 zelvo.exe
+    !insertmacro _ZELVO_FILES64 _ZELVO_UNINSTALL_FILE
     RMDir "${ZELVO_FOLDER64}"
     RMDir "${ZELVO_FOLDER64}\.."
     ${EnableX64FSRedirection}

@@ -67,11 +67,13 @@ Var RemoveData
 !macroend
 
 ; A store file of the data folder, with what saves and damage leave beside
-; it.
+; it. The names (PROFILE_FILE, DATA_FILE, MARKER_FILE, LOCK_FILE) and infixes
+; (TEMPORARY_INFIX, DAMAGED_INFIX) are the engine's own, handed over by the
+; build script.
 !macro DeleteStoreFile NAME
   !insertmacro DeleteOwnFiles "${NAME}"
-  !insertmacro DeleteOwnFiles "${NAME}.tmp-*"
-  !insertmacro DeleteOwnFiles "${NAME}.damaged-*"
+  !insertmacro DeleteOwnFiles "${NAME}${TEMPORARY_INFIX}*"
+  !insertmacro DeleteOwnFiles "${NAME}${DAMAGED_INFIX}*"
 !macroend
 
 !macro RequireAdministrator
@@ -135,10 +137,10 @@ Section "Uninstall"
   ${If} $RemoveData == 1
     !insertmacro ZELVO_DATA_FOLDER_IS_LINKED $0
     ${If} $0 = 0
-      !insertmacro DeleteStoreFile user.zu2
-      !insertmacro DeleteStoreFile data.zd2
-      !insertmacro DeleteStoreFile fixed.zfix
-      !insertmacro DeleteOwnFiles zelvo.lock
+      !insertmacro DeleteStoreFile ${PROFILE_FILE}
+      !insertmacro DeleteStoreFile ${DATA_FILE}
+      !insertmacro DeleteStoreFile ${MARKER_FILE}
+      !insertmacro DeleteOwnFiles ${LOCK_FILE}
       RMDir "${ZELVO_DATA_FOLDER}"
       RMDir "$APPDATA\${ZELVO_COMPANY}"
     ${Else}
