@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/verbs/verbs.h"
+#include "cli/verbs/verb_table.h"
 #include "engine/platform/platform_wrapper.h"
 
 namespace {

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "engine/chunk_writer.h"
-#include "engine/coding.h"
+#include "engine/data_folder.h"
+#include "engine/entry_chunk.h"
 #include "engine/text.h"
 
 namespace zelvo::bench {
@@ -19,18 +20,15 @@ void WriteStoreFile(const std::string& folder, int64_t entries) {
   FileError error;
   const std::unique_ptr<Folder> opened = Platform::Default()->OpenFolder(folder, &error);
   ChunkWriter file(Platform::Default());
-  if (file.Open(opened.get(), "data.zd2", ChunkTag("ZDF2")) != 0) std::abort();
-  Chunk chunk;
+  if (file.Open(opened.get(), kDataStoreFileName, kDataStoreMagic) != 0) std::abort();
+  std::vector<uint8_t> chunk;
   for (int64_t i = 0; i < entries; ++i) {
-    const std::u16string key = FromAscii(Key(i));
-    const std::u16string values[] = {u"value-a-" + DecimalText(i), u"value-b-" + DecimalText(i)};
-    chunk.set_tag(ChunkTag("ZDT2"));
-    chunk.Allocate(static_cast<uint32_t>(StringSize(key) + IntSize() + StringSize(values[0]) +
-                                         StringSize(values[1])));
-    uint8_t* pos = EncodeString(chunk.data(), key);
-    pos = EncodeInt(pos, 2);
-    for (const std::u16string& value : values) pos = EncodeString(pos, value);
-    file.WriteChunk(chunk);
+    const std::vector<std::u16string> values = {u"value-a-" + DecimalText(i),
+                                                u"value-b-" + DecimalText(i)};
+    EntrySpan span;
+    chunk.clear();
+    if (!AppendEntryChunk(FromAscii(Key(i)), values, &chunk, &span)) std::abort();
+    if (file.WriteChunks(chunk) != 0) std::abort();
   }
   if (file.WriteChecksum() != 0 || file.Close() != 0) std::abort();
 }

@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include "engine/platform/win32/library_search.h"
+#include "engine/platform/win32/scoped_handle.h"
 #include "engine/platform/win32/win32_platform.h"
 #else
 #include <dlfcn.h>
@@ -24,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/verbs/verbs.h"
+#include "cli/verbs/verb_table.h"
 #include "engine/command_table.h"
 #include "engine/platform/platform.h"
 #include "engine/result_code.h"
@@ -102,12 +103,11 @@ constexpr char kLibraryName[] = "Zelvo.dll";
 std::vector<std::string> Arguments(int, char**) {
   std::vector<std::string> arguments;
   int count = 0;
-  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  for (int i = 0; i < count; ++i) {
-    const std::wstring_view argument(wide[i]);
+  const zelvo::LocalMemory<wchar_t*> wide(::CommandLineToArgvW(::GetCommandLineW(), &count));
+  for (int i = 0; wide && i < count; ++i) {
+    const std::wstring_view argument(wide.get()[i]);
     arguments.push_back(zelvo::Utf16ToUtf8(std::u16string(argument.begin(), argument.end())));
   }
-  ::LocalFree(wide);
   // The same bytes on both platforms: no line-end translation.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);

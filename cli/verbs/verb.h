@@ -1,6 +1,6 @@
 // What every verb of zelvo shares: its exit statuses, what it runs with and
 // the arguments it was given; and each verb's own work, in a file of its own
-// (verbs.cc parses their arguments first).
+// (verb_table.cc parses their arguments first).
 #pragma once
 
 #include <iosfwd>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/verbs/json_text.h"
-#include "cli/verbs/verbs.h"
+#include "cli/verbs/verb_table.h"
 #include "engine/data_store.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/store_bytes.h"

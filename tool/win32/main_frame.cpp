@@ -2,6 +2,7 @@
 
 #include <ole2.h>
 
+#include "engine/platform/win32/scoped_handle.h"
 #include "tool/core/web_links.h"
 #include "tool/win32/about_dialog.h"
 #include "tool/win32/resource.h"
@@ -95,13 +96,14 @@ bool CMainFrame::ShowAtStart(bool maximized) {
                              ::GetSystemMetrics(SM_CYSCREEN)};
     place = zelvo::DefaultPlacement(screen, parent_);
   }
-  HMENU menu = ::LoadMenuW(context_.modules.resources, MAKEINTRESOURCEW(IDR_MAINFRAME));
+  // The window owns its menu once it exists.
+  zelvo::ScopedMenu menu(::LoadMenuW(context_.modules.resources, MAKEINTRESOURCEW(IDR_MAINFRAME)));
   if (::CreateWindowExW(0, kWindowClass, L"", style, place.left, place.top, place.width,
-                        place.height, context_.parent_window, menu, context_.modules.instance,
+                        place.height, context_.parent_window, menu.get(), context_.modules.instance,
                         this) == nullptr) {
-    if (menu != nullptr) ::DestroyMenu(menu);
     return false;
   }
+  menu.release();
   UpdateTitle();
   ::ShowWindow(hwnd_, maximized || (style & WS_MAXIMIZE) != 0 ? SW_SHOWMAXIMIZED : SW_SHOW);
   ::UpdateWindow(hwnd_);

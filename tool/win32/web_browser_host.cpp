@@ -3,6 +3,8 @@
 #include <exdispid.h>
 #include <mshtml.h>
 
+#include <memory>
+
 #include "tool/win32/wide_text.h"
 
 namespace zelvo {
@@ -89,15 +91,15 @@ void WebBrowserHost::Resize() {
 bool WebBrowserHost::DocumentReady() const {
   ComPtr<IDispatch> document;
   ComPtr<IHTMLDocument2> html;
-  BSTR state = nullptr;
-  bool ready = false;
-  if (browser_ && SUCCEEDED(browser_->get_Document(document.Receive())) && document &&
-      SUCCEEDED(document->QueryInterface(IID_IHTMLDocument2, html.ReceiveAny())) &&
-      SUCCEEDED(html->get_readyState(&state)) && state != nullptr) {
-    ready = ::lstrcmpiW(state, L"complete") == 0 || ::lstrcmpiW(state, L"interactive") == 0;
+  BSTR received = nullptr;
+  if (!browser_ || FAILED(browser_->get_Document(document.Receive())) || !document ||
+      FAILED(document->QueryInterface(IID_IHTMLDocument2, html.ReceiveAny())) ||
+      FAILED(html->get_readyState(&received))) {
+    return false;
   }
-  ::SysFreeString(state);
-  return ready;
+  const std::unique_ptr<OLECHAR, decltype(&::SysFreeString)> state(received, &::SysFreeString);
+  return state && (::lstrcmpiW(state.get(), L"complete") == 0 ||
+                   ::lstrcmpiW(state.get(), L"interactive") == 0);
 }
 
 bool WebBrowserHost::TranslateAccelerator(MSG* message) {

@@ -39,16 +39,13 @@ std::u16string CommandLineTail() {
 ZelvoToolApp::ZelvoToolApp(HINSTANCE instance)
     : instance_(instance), program_path_(ModulePath(nullptr)), run_(Platform::Default(), this) {}
 
-ZelvoToolApp::~ZelvoToolApp() {
-  main_frame_.reset();
-  if (satellite_ != nullptr) ::FreeLibrary(satellite_);
-  if (rich_edit_ != nullptr) ::FreeLibrary(rich_edit_);
-}
+// The window goes before the libraries its texts and controls come from.
+ZelvoToolApp::~ZelvoToolApp() { main_frame_.reset(); }
 
 int ZelvoToolApp::Run() {
   const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
-  rich_edit_ = ::LoadLibraryExW(L"riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  rich_edit_.reset(::LoadLibraryExW(L"riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
   ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
   if (FAILED(::OleInitialize(nullptr))) {
     // Before any command is read: the exit sequence reports 37 (unknown
@@ -93,8 +90,8 @@ void ZelvoToolApp::LoadTranslation(std::u16string_view language_id) {
   // resources only, no code runs.
   const std::wstring path = program_path_.substr(0, program_path_.rfind(L'\\') + 1) +
                             kToolName.windows + L"-" + ToWide(language_id) + L".dll";
-  satellite_ = ::LoadLibraryExW(path.c_str(), nullptr,
-                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  satellite_.reset(::LoadLibraryExW(path.c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
 }
 
 bool ZelvoToolApp::ReadHttpGetMode() { return ReadHttpGetSwitch(); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/win32/scoped_handle.h"
 #include "tool/core/tool_run.h"
 #include "tool/core/tool_services.h"
 #include "tool/win32/resource_text.h"
@@ -42,14 +43,12 @@ class ZelvoToolApp final : public ToolServices {
 
  private:
   void RunMessageLoop();
-  ToolModules modules() const {
-    return {instance_, satellite_ != nullptr ? satellite_ : instance_};
-  }
+  ToolModules modules() const { return {instance_, satellite_ ? satellite_.get() : instance_}; }
 
   const HINSTANCE instance_;
   const std::wstring program_path_;
-  HMODULE satellite_ = nullptr;
-  HMODULE rich_edit_ = nullptr;
+  ScopedLibrary satellite_;
+  ScopedLibrary rich_edit_;
   HWND parent_window_ = nullptr;
   ToolRun run_;
   std::unique_ptr<CMainFrame> main_frame_;

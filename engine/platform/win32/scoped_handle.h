@@ -1,8 +1,12 @@
-// A kernel handle owned by scope: closed when the owner goes, so that no
-// exit path needs a CloseHandle of its own.
+// Handles owned by scope: each released by its own call when the owner
+// goes, so that no exit path needs a CloseHandle, FreeLibrary, FindClose,
+// DestroyMenu or LocalFree of its own.
 #pragma once
 
 #include <windows.h>
+
+#include <memory>
+#include <type_traits>
 
 namespace zelvo {
 
@@ -43,5 +47,31 @@ class ScopedHandle {
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
+
+// The rest are released by calls of their own, through unique_ptr.
+struct LibraryRelease {
+  void operator()(HMODULE module) const { ::FreeLibrary(module); }
+};
+using ScopedLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryRelease>;
+
+struct FindRelease {
+  void operator()(HANDLE search) const { ::FindClose(search); }
+};
+// A FindFirstFileW search; make it only of a handle that is not
+// INVALID_HANDLE_VALUE.
+using ScopedFind = std::unique_ptr<void, FindRelease>;
+
+struct MenuRelease {
+  void operator()(HMENU menu) const { ::DestroyMenu(menu); }
+};
+using ScopedMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuRelease>;
+
+struct LocalRelease {
+  void operator()(void* memory) const { ::LocalFree(memory); }
+};
+// Memory the system allocated for the caller (FormatMessageW,
+// CommandLineToArgvW).
+template <typename T>
+using LocalMemory = std::unique_ptr<T, LocalRelease>;
 
 }  // namespace zelvo

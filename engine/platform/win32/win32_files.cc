@@ -293,15 +293,14 @@ bool Win32Platform::RemoveFile(const Folder& folder, std::string_view name) {
 bool Win32Platform::ListFiles(const Folder& folder, std::vector<std::string>* names) {
   names->clear();
   WIN32_FIND_DATAW found;
-  const HANDLE search = ::FindFirstFileW(Win32(folder).Entry("*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  const HANDLE first = ::FindFirstFileW(Win32(folder).Entry("*").c_str(), &found);
+  if (first == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  const ScopedFind search(first);
   do {
     if (IsPlainFile(found.dwFileAttributes)) names->push_back(Utf8FromWide(found.cFileName));
-  } while (::FindNextFileW(search, &found));
+  } while (::FindNextFileW(search.get(), &found));
   // The end of the listing, told apart from a failure on the way.
-  const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
-  ::FindClose(search);
-  return complete;
+  return ::GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 FileError Win32Platform::GetFileStamp(const Folder& folder, std::string_view name,

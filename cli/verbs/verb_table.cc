@@ -1,4 +1,4 @@
-#include "cli/verbs/verbs.h"
+#include "cli/verbs/verb_table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-// The store administration verbs of zelvo: lower-case words beside the
-// library's command words (none of which they are), working on the store
-// files through the engine, with the data folder, the folder lock and the
-// crash-safe saves of the library.
+// The table of the store administration verbs of zelvo: lower-case words
+// beside the library's command words (none of which they are), with their
+// usages and options; each verb's arguments are checked against it before
+// the verb runs.
 #pragma once
 
 #include <optional>
