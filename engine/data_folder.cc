@@ -13,18 +13,22 @@ constexpr int kLockTimeoutMs = 5000;
 
 }  // namespace
 
-DataFolder::DataFolder(Platform* platform) : platform_(platform) {}
+DataFolder::DataFolder(Platform* platform, FolderUse use) : platform_(platform), use_(use) {}
 
 Folder* DataFolder::Get() {
   if (folder_) return folder_.get();
   std::string base;
+  fault_ = FolderFault();
   if (!platform_->CommonAppDataFolder(&base)) {
     path_.clear();
+    base_path_ = base;
+    fault_ = {base, FileError::kUnavailable};
     FileError error;
     if (!current_) current_ = platform_->OpenFolder("", &error);
     return current_.get();
   }
   const char separator = platform_->PathSeparator();
+  base_path_ = base;
   path_ = base + separator + kCompanyName.narrow + separator + kProductName.narrow + separator;
   folder_ = Reach(base);
   return folder_.get();
@@ -36,13 +40,20 @@ const std::string& DataFolder::Path() {
 }
 
 std::unique_ptr<Folder> DataFolder::Reach(const std::string& base) {
-  FileError error;
+  const bool create = use_ == FolderUse::kChange;
+  const char separator = platform_->PathSeparator();
+  const std::string company_path = base + separator + kCompanyName.narrow;
+  FileError error = FileError::kNone;
+  const auto failed = [&](const std::string& path) {
+    fault_ = {path, error};
+    return nullptr;
+  };
   const std::unique_ptr<Folder> base_folder = platform_->OpenFolder(base, &error);
-  if (!base_folder) return nullptr;
+  if (!base_folder) return failed(base);
   bool created = false;
   const std::unique_ptr<Folder> company =
-      platform_->OpenSubfolder(*base_folder, kCompanyName.narrow, true, &created, &error);
-  if (!company) return nullptr;
+      platform_->OpenSubfolder(*base_folder, kCompanyName.narrow, create, &created, &error);
+  if (!company) return failed(company_path);
   // A store moved elsewhere through a link keeps the access its mover gave
   // it: nothing is granted on a folder reached so.
   const bool moved = company->reached_through_link();
@@ -52,9 +63,9 @@ std::unique_ptr<Folder> DataFolder::Reach(const std::string& base) {
     platform_->GrantEveryoneAccessToFolder(*company, FolderSharing::kOwnEntries);
   }
   std::unique_ptr<Folder> folder =
-      platform_->OpenSubfolder(*company, kProductName.narrow, true, &created, &error);
-  if (!folder) return nullptr;
-  if (folder->reached_through_link()) return folder;
+      platform_->OpenSubfolder(*company, kProductName.narrow, create, &created, &error);
+  if (!folder) return failed(company_path + separator + kProductName.narrow);
+  if (folder->reached_through_link() || !create) return folder;
   // A new company folder hands its inheritable entry down, but only where
   // the file system keeps access lists: the folder is opened explicitly.
   if (created) platform_->GrantEveryoneAccessToFolder(*folder, FolderSharing::kEveryEntry);

@@ -26,9 +26,21 @@ inline constexpr char kAccessMarkerFileName[] = "fixed.zfix";
 // The marker holds no chunk: its magic, then the checksum.
 inline constexpr ChunkTag kAccessMarkerMagic("ZFIX");
 
+// How a process uses the data folder: one that changes the stores makes the
+// folders on first use and opens them to all users; one that only reads
+// them (an administrator's look) changes nothing on the disk.
+enum class FolderUse { kChange, kReadOnly };
+
+// Why the data folder cannot be had: the folder on the way that failed (the
+// base, the company or the data folder) and what was found there.
+struct FolderFault {
+  std::string path;
+  FileError error = FileError::kNone;
+};
+
 class DataFolder {
  public:
-  explicit DataFolder(Platform* platform);
+  explicit DataFolder(Platform* platform, FolderUse use = FolderUse::kChange);
   DataFolder(const DataFolder&) = delete;
   DataFolder& operator=(const DataFolder&) = delete;
 
@@ -45,6 +57,16 @@ class DataFolder {
   // The folder's path, ending in the path separator (empty for the current
   // folder), also while the folder cannot be used; for messages.
   const std::string& Path();
+
+  // Why the last Get gave null, or the current folder; a read-only folder
+  // that is not there yet tells kMissing for the company or the data
+  // folder.
+  const FolderFault& fault() const { return fault_; }
+  // Whether the base folder is there but the company or the data folder
+  // not yet: a read-only use then finds no stores, which is no fault.
+  bool NotMadeYet() const {
+    return fault_.error == FileError::kMissing && fault_.path != base_path_;
+  }
 
   // The path of a file in the data folder, for messages.
   std::string FilePath(std::string_view name) { return Path() + std::string(name); }
@@ -67,7 +89,10 @@ class DataFolder {
   void RemoveLeftoverFiles(const Folder& folder);
 
   Platform* const platform_;
+  const FolderUse use_;
   std::string path_;
+  std::string base_path_;
+  FolderFault fault_;
   std::unique_ptr<Folder> folder_;
   // The current folder, while the base folder cannot be had.
   std::unique_ptr<Folder> current_;

@@ -4,11 +4,26 @@
 
 namespace zelvo {
 
-Stores::Stores(Platform* platform) : platform_(platform), folder_(platform) {
+Stores::Stores(Platform* platform, FolderUse use) : platform_(platform), folder_(platform, use) {
   data_.emplace(platform, &folder_);
 }
 
+namespace {
+
+StoreState Missing() {
+  StoreState state;
+  state.kind = StoreState::Kind::kMissing;
+  state.status = result::kOpenFailed;
+  state.open_error = FileError::kMissing;
+  return state;
+}
+
+}  // namespace
+
+bool Stores::NothingMadeYet() { return folder_.Get() == nullptr && folder_.NotMadeYet(); }
+
 StoreState Stores::ReadData() {
+  if (NothingMadeYet()) return Missing();
   StoreFileRead read;
   data_->Load(&read);
   return StoreState::Of(read);
@@ -20,12 +35,17 @@ StoreState Stores::ReadDataAfresh() {
 }
 
 StoreState Stores::ReadProfile(UserProfile* profile) {
+  if (NothingMadeYet()) {
+    profile->Clear();
+    return Missing();
+  }
   StoreFileRead read;
   profile->Load(platform_, folder_.Get(), &read);
   return StoreState::Of(read);
 }
 
 StoreState Stores::ReadAccessMarker() {
+  if (NothingMadeYet()) return Missing();
   StoreFileRead read;
   ReadStoreFile(
       platform_, folder_.Get(), kAccessMarkerFileName, kAccessMarkerMagic, {},
@@ -113,7 +133,9 @@ FileStatus Stores::ChangeProfileLocked(const ProfileChange& change, StoreState* 
 }
 
 std::unique_ptr<FolderWatch> Stores::WatchFiles() {
-  return platform_->WatchFolder(*folder_.Get(), {kDataStoreFileName, kUserProfileFileName});
+  const Folder* opened = folder_.Get();
+  if (opened == nullptr) return nullptr;
+  return platform_->WatchFolder(*opened, {kDataStoreFileName, kUserProfileFileName});
 }
 
 FileStamp Stores::StampOf(std::string_view store_name) {

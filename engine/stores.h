@@ -56,8 +56,10 @@ struct ProfileChange {
 class Stores {
  public:
   // The stores of the data folder that `platform` gives; nothing is read
-  // until asked. `platform` must outlive the object.
-  explicit Stores(Platform* platform);
+  // until asked. `platform` must outlive the object. A read-only use makes
+  // nothing on the disk: before the data folder is made, its stores read as
+  // missing.
+  explicit Stores(Platform* platform, FolderUse use = FolderUse::kChange);
   Stores(const Stores&) = delete;
   Stores& operator=(const Stores&) = delete;
 
@@ -93,7 +95,8 @@ class Stores {
   // error) when there is no profile or it cannot be deleted.
   FileStatus ChangeProfile(const ProfileChange& change, StoreState* before = nullptr);
 
-  // A watch of the two store files (the folder must be open).
+  // A watch of the two store files; null when the folder is not there or
+  // the system cannot watch (the caller then looks now and then).
   std::unique_ptr<FolderWatch> WatchFiles();
   // The stamp of the store file `store_name`; a default stamp when it has
   // none.
@@ -110,6 +113,8 @@ class Stores {
  private:
   FileStatus ChangeDataLocked(const DataChange& change);
   FileStatus ChangeProfileLocked(const ProfileChange& change, StoreState* before);
+  // Whether the data folder is not made yet, so that no store is there.
+  bool NothingMadeYet();
 
   Platform* const platform_;
   DataFolder folder_;

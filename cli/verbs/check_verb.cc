@@ -41,9 +41,8 @@ Json StateJson(const FileCheck& check) {
 }  // namespace
 
 int RunCheck(const VerbArguments& arguments, VerbContext& context) {
-  VerbStores reader(context, "check");
-  const Folder* folder = reader.Open();
-  if (folder == nullptr) return kExitFault;
+  VerbStores reader(context, "check", FolderUse::kReadOnly);
+  if (!reader.Open()) return kExitFault;
   std::vector<FileCheck> checks;
   Stores& stores = reader.stores();
   checks.push_back({kDataStoreFileName, stores.ReadData(), std::nullopt});

@@ -7,7 +7,7 @@
 namespace zelvo::verbs {
 
 int RunExport(const VerbArguments& arguments, VerbContext& context) {
-  VerbStores stores(context, "export");
+  VerbStores stores(context, "export", FolderUse::kReadOnly);
   Progress progress(context.err, context.err_is_terminal, "export");
   ExportDocument document;
   if (!arguments.Has("--data")) {

@@ -8,7 +8,7 @@
 namespace zelvo::verbs {
 
 int RunGet(const VerbArguments& arguments, VerbContext& context) {
-  VerbStores reader(context, "get");
+  VerbStores reader(context, "get", FolderUse::kReadOnly);
   if (!reader.ReadData()) return kExitFault;
   const DataStore& store = reader.stores().data();
   const std::u16string key = Utf8ToUtf16(arguments.operands[0]);

@@ -18,7 +18,7 @@ class Import {
  public:
   Import(const VerbArguments& arguments, VerbContext& context)
       : context_(context),
-        stores_(context, "import"),
+        stores_(context, "import", FolderUse::kChange),
         progress_(context.err, context.err_is_terminal, "import"),
         replace_(arguments.Has("--replace")),
         file_(arguments.Operand(0, "-")),
@@ -49,7 +49,7 @@ class Import {
                          << "; nothing was imported\n";
       return kExitNothingThere;
     }
-    if (stores_.Open() == nullptr || !Writable(data, profile)) return kExitFault;
+    if (!stores_.Open() || !Writable(data, profile)) return kExitFault;
     if (data && !ImportData()) return kExitFault;
     if (profile && !ImportProfile()) return kExitFault;
     progress_.Finish();

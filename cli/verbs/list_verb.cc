@@ -7,7 +7,7 @@
 namespace zelvo::verbs {
 
 int RunList(const VerbArguments& arguments, VerbContext& context) {
-  VerbStores reader(context, "list");
+  VerbStores reader(context, "list", FolderUse::kReadOnly);
   if (!reader.ReadData()) return kExitFault;
   const DataStore& store = reader.stores().data();
   const std::vector<DataEntry> entries = store.Entries();

@@ -8,7 +8,7 @@
 namespace zelvo::verbs {
 
 int RunProfile(const VerbArguments& arguments, VerbContext& context) {
-  VerbStores reader(context, "profile");
+  VerbStores reader(context, "profile", FolderUse::kReadOnly);
   UserProfile profile;
   bool present = false;
   if (!reader.ReadProfile(&profile, &present)) return kExitFault;

@@ -16,11 +16,13 @@ struct Source {
 class Recovery {
  public:
   Recovery(const VerbArguments& arguments, VerbContext& context)
-      : context_(context), stores_(context, "recover"), dry_run_(arguments.Has("--dry-run")) {}
+      : context_(context),
+        stores_(context, "recover",
+                arguments.Has("--dry-run") ? FolderUse::kReadOnly : FolderUse::kChange),
+        dry_run_(arguments.Has("--dry-run")) {}
 
   int Run(const std::string& file) {
-    const Folder* folder = stores_.Open();
-    if (folder == nullptr) return kExitFault;
+    if (!stores_.Open()) return kExitFault;
     std::vector<Source> sources;
     if (!file.empty()) {
       std::string bytes;

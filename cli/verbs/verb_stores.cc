@@ -1,36 +1,59 @@
 #include "cli/verbs/verb_stores.h"
 
+#include "cli/verbs/text_line.h"
+
 namespace zelvo::verbs {
 
-VerbStores::VerbStores(VerbContext& context, std::string_view verb)
-    : context_(context), verb_(verb), stores_(context.platform) {}
+VerbStores::VerbStores(VerbContext& context, std::string_view verb, FolderUse use)
+    : context_(context), verb_(verb), stores_(context.platform, use) {}
 
 std::ostream& VerbStores::Complain() { return context_.err << "zelvo " << verb_ << ": "; }
 
-const Folder* VerbStores::Open() {
+namespace {
+
+std::string_view FaultText(FileError error) {
+  switch (error) {
+    case FileError::kMissing:
+      return "does not exist";
+    case FileError::kNotAFile:
+      return "is a link or no folder, and no link is followed where other users may write";
+    case FileError::kUnavailable:
+      return "cannot be opened: access is refused, or an I/O error";
+    default:
+      return "cannot be opened";
+  }
+}
+
+}  // namespace
+
+bool VerbStores::Open() {
   const Folder* opened = folder().Get();
   // The library then looks in the current folder; an administrator's verb
   // never works on whatever lies there.
   if (opened != nullptr && folder().Path().empty()) {
-    Complain() << "the machine's common application data folder cannot be had, so there is no "
+    const std::string& base = folder().fault().path;
+    Complain() << "the machine's common application data folder "
+               << (base.empty() ? "" : FileNameLine(base) + " ")
+               << "cannot be had (missing and cannot be made, or no folder), so there is no "
                   "data folder to work on\n";
-    return nullptr;
+    return false;
   }
-  if (opened == nullptr) {
-    Complain() << "the data folder " << folder().Path()
-               << " cannot be used: it is a link, or it cannot be opened\n";
-  }
-  return opened;
+  if (opened != nullptr || folder().NotMadeYet()) return true;
+  const FolderFault& fault = folder().fault();
+  Complain() << "the data folder " << FileNameLine(folder().Path())
+             << " cannot be used: " << FileNameLine(fault.path) << ' ' << FaultText(fault.error)
+             << '\n';
+  return false;
 }
 
 bool VerbStores::ReadData() {
-  if (Open() == nullptr) return false;
+  if (!Open()) return false;
   const StoreState state = stores_.ReadData();
   return state.Usable() || Report(kDataStoreFileName, state);
 }
 
 bool VerbStores::ReadProfile(UserProfile* profile, bool* present) {
-  if (Open() == nullptr) return false;
+  if (!Open()) return false;
   const StoreState state = stores_.ReadProfile(profile);
   *present = state.kind == StoreState::Kind::kSound;
   return state.Usable() || Report(kUserProfileFileName, state);

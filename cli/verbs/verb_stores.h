@@ -14,16 +14,19 @@ namespace zelvo::verbs {
 
 class VerbStores {
  public:
-  VerbStores(VerbContext& context, std::string_view verb);
+  // A verb that only reads (`FolderUse::kReadOnly`) makes nothing on the
+  // disk: no folder, no marker.
+  VerbStores(VerbContext& context, std::string_view verb, FolderUse use);
 
   Stores& stores() { return stores_; }
   DataFolder& folder() { return stores_.folder(); }
   // The start of a message on standard error: "zelvo VERB: ".
   std::ostream& Complain();
 
-  // The data folder, held open; null, after a message, when it cannot be
-  // used.
-  const Folder* Open();
+  // Whether the data folder can be used: held open, or for a verb that only
+  // reads, not made yet (its stores are then missing). False after a
+  // message naming the folder that failed and why.
+  bool Open();
 
   // Reads the data store into stores().data(): false, after a message
   // naming the file and why, when the file is damaged or cannot be read. A

@@ -100,11 +100,11 @@ class Watch {
  public:
   Watch(const VerbArguments& arguments, VerbContext& context)
       : context_(context),
-        stores_(context, "watch"),
+        stores_(context, "watch", FolderUse::kReadOnly),
         printer_(context.out, arguments.Has("--json")) {}
 
   int Run() {
-    if (stores_.Open() == nullptr) return kExitFault;
+    if (!stores_.Open()) return kExitFault;
     CatchStopRequests();
     const std::unique_ptr<FolderWatch> watch = stores_.stores().WatchFiles();
     DataSnapshot data;

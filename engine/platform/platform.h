@@ -319,7 +319,8 @@ class Platform {
   // --- Machine ---------------------------------------------------------------
 
   // The folder below which machine-wide application data lives, created when
-  // missing. False when it cannot be had.
+  // missing. False when it cannot be had; `*folder` is then the path tried
+  // (empty when there is none).
   virtual bool CommonAppDataFolder(std::string* folder) = 0;
 
   // The folders below which machine-wide programs are installed, in the

@@ -333,5 +333,60 @@ TEST_F(StoreVerbsTest, UsageErrorsExitTwoAndChangeNothing) {
   EXPECT_NE(help.output.find("Usage: zelvo import"), std::string::npos);
 }
 
+// The verbs that only read make nothing on the disk: on a machine where no
+// store was ever made they find none, and the base folder stays as it was.
+TEST_F(StoreVerbsTest, ReadingVerbsMakeNothing) {
+  const std::string company = base_.Path("Orvane Systems");
+  ASSERT_FALSE(std::filesystem::exists(company));
+  const std::vector<std::vector<std::string>> rows = {
+      {"list"},
+      {"get", "k"},
+      {"profile"},
+      {"export"},
+      {"check"},
+      {"list", "--json"},
+      {"recover", "--dry-run"},
+  };
+  for (const std::vector<std::string>& words : rows) {
+    const VerbOutcome outcome = Verb(words);
+    EXPECT_LE(outcome.exit_code, 1) << words[0] << ": " << outcome.errors;
+    EXPECT_FALSE(std::filesystem::exists(company)) << words[0];
+  }
+  EXPECT_EQ(Verb({"list", "--json"}).output, "[]\n");
+  // A verb that changes a store makes the folder, as the library does.
+  EXPECT_EQ(Verb({"import", "--data"}, R"({"format": "zelvo-export", "version": 1, "data": []})")
+                .exit_code,
+            0);
+  EXPECT_TRUE(std::filesystem::exists(DataFolderPath()));
+}
+
+// A folder that cannot be used is named with the reason.
+TEST_F(StoreVerbsTest, AnUnusableFolderIsNamedWithItsReason) {
+  platform_.app_data = base_.Path("missing/deeper");
+  const VerbOutcome no_base = Verb({"list"});
+  EXPECT_EQ(no_base.exit_code, 3);
+  EXPECT_NE(no_base.errors.find(base_.Path("missing/deeper") + " does not exist"),
+            std::string::npos)
+      << no_base.errors;
+
+#ifndef _WIN32
+  // In a company folder that every user may write, a link may be anyone's.
+  // (Windows refuses such a junction likewise, as the planted links tests
+  // show.)
+  platform_.app_data = base_.path();
+  std::filesystem::create_directories(base_.Path("elsewhere"));
+  std::filesystem::create_directories(base_.Path("Orvane Systems"));
+  std::filesystem::permissions(base_.Path("Orvane Systems"), std::filesystem::perms::all);
+  std::filesystem::create_directory_symlink(
+      base_.Path("elsewhere"), DataFolderPath().substr(0, DataFolderPath().size() - 1));
+  for (const char* verb : {"list", "import"}) {
+    const VerbOutcome linked =
+        Verb({verb}, R"({"format": "zelvo-export", "version": 1, "data": []})");
+    EXPECT_EQ(linked.exit_code, 3) << verb;
+    EXPECT_NE(linked.errors.find("is a link"), std::string::npos) << linked.errors;
+  }
+#endif
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -31,9 +31,9 @@ bool PosixPlatform::CommonAppDataFolder(std::string* folder) {
   std::string base = EnvironmentOr("ZELVO_COMMON_APPDATA", "/var/lib");
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (!IsFolder(base)) ::mkdir(base.c_str(), 0755);
-  if (!IsFolder(base)) return false;
+  const bool there = IsFolder(base);
   *folder = std::move(base);
-  return true;
+  return there;
 }
 
 std::vector<std::string> PosixPlatform::CommonFilesFolders() {
