@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/verbs/text_line.h"
 #include "cli/verbs/verb_table.h"
 #include "engine/command_table.h"
 #include "engine/platform/platform.h"
@@ -36,7 +37,7 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: zelvo [--ansi] [--] COMMAND [PARAMETERS]\n"
-    "       zelvo [--ansi] -\n"
+    "       zelvo [--ansi] [--stop-on-error] -\n"
     "       zelvo VERB [OPTIONS] [OPERANDS]\n"
     "       zelvo help [VERB] | --help | -h | --version\n"
     "\n"
@@ -52,6 +53,8 @@ constexpr char kUsage[] =
     "               line per command: the result code, a tab, the answer;\n"
     "               blank lines and lines that begin with # run nothing, and\n"
     "               a code other than 0 is told with its line's number\n"
+    "  --stop-on-error  with -, end at the first command that gives a code\n"
+    "               other than 0\n"
     "  --ansi       call ZelvoCommandA, in the locale's character set, instead\n"
     "               of ZelvoCommandW (UTF-16)\n"
     "  --           end of the options: what follows is the command\n"
@@ -63,6 +66,9 @@ constexpr char kUsage[] =
     "the result code. With -, the exit status is 0 when every command gave 0,\n"
     "and 1 when any gave another code. An answer of 255 characters fills the\n"
     "library's buffer and may have been cut; zelvo says so on standard error.\n"
+    "On a terminal, answers are printed with the escapes of the verbs (see\n"
+    "zelvo help get), so that no stored text can steer the terminal; into a\n"
+    "pipe or a file they go unchanged, byte for byte.\n"
     "Exit status 2: a usage error. "
 #ifdef _WIN32
     "Zelvo.dll is loaded from the folder of this\n"
@@ -213,9 +219,17 @@ void TellResult(const std::string& where, int32_t result) {
   std::cerr << "\n";
 }
 
-int RunScript(const Library& library, bool ansi) {
+// What a person reads on a terminal of what others chose (a stored text, a
+// command word from a script): escaped. A script reading a pipe gets the
+// bytes unchanged.
+std::string Shown(const std::string& text, bool terminal) {
+  return terminal ? zelvo::verbs::FileNameLine(text) : text;
+}
+
+int RunScript(const Library& library, bool ansi, bool stop_on_error) {
   std::string line;
   bool any_failed = false;
+  const bool terminal = IsTerminal(1);
   for (int number = 1; std::getline(std::cin, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // Blank lines and comments, as in a shell script, run nothing.
@@ -226,11 +240,12 @@ int RunScript(const Library& library, bool ansi) {
     const std::string parameters = comma == std::string::npos ? "" : line.substr(comma + 1);
     std::string answer;
     const int32_t result = Run(library, ansi, command, parameters, &answer);
-    std::cout << result << '\t' << answer << '\n' << std::flush;
+    std::cout << result << '\t' << Shown(answer, terminal) << '\n' << std::flush;
     const std::string where = "line " + std::to_string(number);
     WarnWhenFull(answer, ansi, where);
-    if (result != 0) TellResult(where + ": " + command, result);
+    if (result != 0) TellResult(where + ": " + zelvo::verbs::FileNameLine(command), result);
     any_failed = any_failed || result != 0;
+    if (any_failed && stop_on_error) break;
   }
   return any_failed ? 1 : 0;
 }
@@ -245,7 +260,8 @@ bool IsVerbShaped(const std::string& word) {
 
 std::string UnknownVerb(const std::string& word) {
   const std::string similar = zelvo::verbs::SimilarVerb(word);
-  return "unknown verb " + word + (similar.empty() ? "" : "; did you mean " + similar + "?");
+  return "unknown verb " + zelvo::verbs::FileNameLine(word) +
+         (similar.empty() ? "" : "; did you mean " + similar + "?");
 }
 
 int UsageError(const std::string& problem) {
@@ -288,6 +304,7 @@ int main(int argc, char** argv) {
   }
   size_t first = 1;
   bool ansi = false;
+  bool stop_on_error = false;
   // Options come first; "-" alone is the script, "--" ends them.
   for (; first < count && arguments[first].size() > 1 && arguments[first][0] == '-'; ++first) {
     const std::string& option = arguments[first];
@@ -303,20 +320,28 @@ int main(int argc, char** argv) {
       std::cout << "zelvo " ZELVO_VERSION "\n";
       return 0;
     }
-    if (option != "--ansi") return UsageError("unknown option " + option);
-    ansi = true;
+    if (option == "--stop-on-error") {
+      stop_on_error = true;
+    } else if (option == "--ansi") {
+      ansi = true;
+    } else {
+      return UsageError("unknown option " + zelvo::verbs::FileNameLine(option));
+    }
   }
   if (first >= count) return UsageError("no command given");
   if (count - first > 2) return UsageError("too many arguments");
   Library library;
   if (!LoadLibraryEntries(&library)) return 1;
-  if (arguments[first] == "-" && count - first == 1) return RunScript(library, ansi);
+  if (arguments[first] == "-" && count - first == 1) {
+    return RunScript(library, ansi, stop_on_error);
+  }
 
   std::string answer;
   const int32_t result =
       Run(library, ansi, arguments[first], first + 1 < count ? arguments[first + 1] : "", &answer);
-  if (!answer.empty()) std::cout << answer << '\n';
-  WarnWhenFull(answer, ansi, arguments[first]);
-  if (result != 0) TellResult(arguments[first], result);
+  if (!answer.empty()) std::cout << Shown(answer, IsTerminal(1)) << '\n';
+  const std::string command = zelvo::verbs::FileNameLine(arguments[first]);
+  WarnWhenFull(answer, ansi, command);
+  if (result != 0) TellResult(command, result);
   return result & 0xFF;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/monitor_arguments.h"
+#include "cli/verbs/text_line.h"
 #include "engine/monitor_message.h"
 #include "engine/text.h"
 
@@ -44,7 +45,9 @@ bool Serve(int fd) {
   std::u16string text;
   if (zelvo::DecodeMonitorDatagram(message, &data_word, &text) &&
       data_word == zelvo::kEchoDataWord) {
-    std::cout << zelvo::Utf16ToUtf8(text) << std::endl;
+    // Each echo on a line of its own, as a person reads it: nothing a
+    // caller sent can break the line or steer the terminal.
+    std::cout << zelvo::verbs::TextLine(text) << std::endl;
   }
   const uint8_t answer = 1;
   return ::send(fd, &answer, 1, MSG_NOSIGNAL) == 1;

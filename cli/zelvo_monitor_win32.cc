@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/monitor_arguments.h"
+#include "cli/verbs/text_line.h"
 #include "engine/monitor_message.h"
 #include "engine/names.h"
 #include "engine/platform/win32/library_search.h"
@@ -34,7 +35,9 @@ LRESULT CALLBACK MonitorProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
     if (data->dwData != zelvo::kEchoDataWord) return FALSE;
     const std::u16string text =
         zelvo::TextOfUtf16Le({static_cast<const uint8_t*>(data->lpData), data->cbData});
-    const std::string line = zelvo::Utf16ToUtf8(text) + "\n";
+    // Each echo on a line of its own, as a person reads it: nothing a
+    // caller sent can break the line or steer the terminal.
+    const std::string line = zelvo::verbs::TextLine(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
     return TRUE;

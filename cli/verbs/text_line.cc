@@ -1,6 +1,7 @@
 #include "cli/verbs/text_line.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/text.h"
 
@@ -69,15 +70,38 @@ std::string FileNameLine(std::string_view name) {
   return line + TextLine(run);
 }
 
+namespace {
+
+// Unicode's format characters (general category Cf), as ranges.
+constexpr std::pair<char32_t, char32_t> kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+}  // namespace
+
+bool MustEscape(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) return true;
+  if (c >= 0xD800 && c <= 0xDFFF) return true;
+  for (const auto& [first, last] : kFormatCharacters) {
+    if (c >= first && c <= last) return true;
+  }
+  return false;
+}
+
 std::string TextLine(std::u16string_view text) {
   std::string line;
   line.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      line += Utf16ToUtf8(text.substr(i, 2));
-      ++i;
-    } else if (unit == u'\\') {
+    const bool pair = IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+    const char32_t c =
+        pair ? 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00) : unit;
+    if (unit == u'\\') {
       line += "\\\\";
     } else if (unit == u'\n') {
       line += "\\n";
@@ -85,15 +109,49 @@ std::string TextLine(std::u16string_view text) {
       line += "\\r";
     } else if (unit == u'\t') {
       line += "\\t";
-    } else if (unit < 0x20 || unit == 0x7F || IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+    } else if (MustEscape(c)) {
       AppendEscape(unit, &line);
+      if (pair) AppendEscape(text[i + 1], &line);
     } else if (unit < 0x80) {
       line.push_back(static_cast<char>(unit));
     } else {
-      line += Utf16ToUtf8(text.substr(i, 1));
+      line += Utf16ToUtf8(text.substr(i, pair ? 2 : 1));
     }
+    if (pair) ++i;
   }
   return line;
+}
+
+std::u16string TextOfLine(std::string_view line) {
+  const std::u16string text = Utf8ToUtf16(line);
+  std::u16string result;
+  result.reserve(text.size());
+  const auto hex_digit = [](char16_t c) -> int {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
+    if (c != u'\\') {
+      result.push_back(c);
+    } else if (next == u'\\' || next == u'n' || next == u'r' || next == u't') {
+      result.push_back(next == u'n' ? u'\n' : next == u'r' ? u'\r' : next == u't' ? u'\t' : u'\\');
+      ++i;
+    } else if (next == u'u' && i + 5 < text.size() && hex_digit(text[i + 2]) >= 0 &&
+               hex_digit(text[i + 3]) >= 0 && hex_digit(text[i + 4]) >= 0 &&
+               hex_digit(text[i + 5]) >= 0) {
+      result.push_back(static_cast<char16_t>(hex_digit(text[i + 2]) << 12 |
+                                             hex_digit(text[i + 3]) << 8 |
+                                             hex_digit(text[i + 4]) << 4 | hex_digit(text[i + 5])));
+      i += 5;
+    } else {
+      result.push_back(c);
+    }
+  }
+  return result;
 }
 
 }  // namespace zelvo::verbs
