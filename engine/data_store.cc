@@ -328,8 +328,11 @@ const EntrySpan* DataStore::Lookup(std::u16string_view key) const {
   return found;
 }
 
-DataEntry DataStore::Find(std::u16string_view key) const {
-  const EntrySpan* span = Lookup(key);
+DataEntry DataStore::Find(std::u16string_view key) const { return CopyOf(Lookup(key)); }
+
+DataEntry DataStore::FindExactly(std::u16string_view key) const { return CopyOf(FindExact(key)); }
+
+DataEntry DataStore::CopyOf(const EntrySpan* span) const {
   if (span == nullptr) return DataEntry();
   const EntryView entry = image_.View(*span);
   std::vector<std::u16string> values;

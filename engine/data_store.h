@@ -73,6 +73,9 @@ class DataStore {
   // key order whose key matches ignoring ASCII case, else an empty entry with
   // an empty key.
   DataEntry Find(std::u16string_view key) const;
+  // A copy of the entry held under exactly `key`, else an empty entry with
+  // an empty key.
+  DataEntry FindExactly(std::u16string_view key) const;
 
   // The values of the entry that Find would give, in order, each followed by
   // `separator`, appended to `*text`; returns how many there are.
@@ -163,6 +166,8 @@ class DataStore {
   // Whether every key held is also in `file`.
   bool HoldsNoKeyBeyond(const Image& file) const;
   const EntrySpan* Lookup(std::u16string_view key) const;
+  // A copy of the entry at `span`; an empty entry for null.
+  DataEntry CopyOf(const EntrySpan* span) const;
   const EntrySpan* FindExact(std::u16string_view key) const;
   // The place of the first entry whose key is not below `key`.
   size_t LowerBound(std::u16string_view key) const;

@@ -1,7 +1,5 @@
 #include "engine/parameters.h"
 
-#include <limits>
-
 #include "engine/language_table.h"
 #include "engine/text.h"
 
@@ -162,21 +160,7 @@ bool GetText(const ParameterMap& map, std::u16string_view key, std::u16string* v
 bool GetInt(const ParameterMap& map, std::u16string_view key, int32_t* value) {
   std::u16string text;
   if (!GetText(map, key, &text)) return false;
-  size_t i = 0;
-  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  // The magnitude stops growing just past the 32-bit range; the sign and the
-  // clamp then give the nearest limit.
-  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  int64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    magnitude = magnitude * 10 + (text[i] - u'0');
-    if (magnitude > kMax + 1) magnitude = kMax + 1;
-  }
-  const int64_t number = negative ? -magnitude : magnitude;
-  *value = static_cast<int32_t>(number < kMin ? kMin : number > kMax ? kMax : number);
+  *value = DecimalValue(text);
   return true;
 }
 

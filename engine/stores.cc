@@ -81,7 +81,9 @@ FileStatus Stores::ChangeDataLocked(const DataChange& change) {
       if (entry.key().empty()) entry.set_key(key);
       for (const std::u16string& value : given.values()) entry.AddValue(value);
     } else if (!entry.key().empty() || key.empty()) {
-      // Found (an entry may be held under the empty key, too).
+      // Found (an entry may be held under the empty key, too); without
+      // values the whole entry goes.
+      if (given.ValueCount() == 0) entry = DataEntry(entry.key(), {});
       for (const std::u16string& value : given.values()) entry.RemoveValue(value);
     } else {
       status = data_->Save();

@@ -32,7 +32,7 @@ struct DataChange {
     // else made.
     kAdd,
     // Each entry's values leave the entry ADDDATA would find, as DELDATA
-    // removes a value.
+    // removes a value; an entry without values: the whole entry goes.
     kRemove,
     // The store becomes exactly the entries: keys as written, the values of
     // entries of one key together, an entry without values kept empty.

@@ -1,6 +1,7 @@
 #include "engine/text.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 #include "engine/letter_table.h"
@@ -152,5 +153,23 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 }
 
 std::u16string DecimalText(int64_t value) { return FromAscii(std::to_string(value)); }
+
+int32_t DecimalValue(std::u16string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  // The magnitude stops growing just past the 32-bit range; the sign and the
+  // clamp then give the nearest limit.
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    magnitude = magnitude * 10 + (text[i] - u'0');
+    if (magnitude > kMax + 1) magnitude = kMax + 1;
+  }
+  const int64_t number = negative ? -magnitude : magnitude;
+  return static_cast<int32_t>(number < kMin ? kMin : number > kMax ? kMax : number);
+}
 
 }  // namespace zelvo

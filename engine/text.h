@@ -50,4 +50,9 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // The decimal text of a signed number.
 std::u16string DecimalText(int64_t value);
 
+// A whole number as the commands read one: blanks first, a sign, then the
+// digits up to the first other character (none: 0), clamped to the 32-bit
+// range.
+int32_t DecimalValue(std::u16string_view text);
+
 }  // namespace zelvo

@@ -1,6 +1,8 @@
 // zelvo export: the stores as one JSON document.
 #include "cli/verbs/export_document.h"
+#include "cli/verbs/key_pattern.h"
 #include "cli/verbs/progress.h"
+#include "cli/verbs/text_line.h"
 #include "cli/verbs/verb.h"
 #include "cli/verbs/verb_stores.h"
 
@@ -23,6 +25,11 @@ int RunExport(const VerbArguments& arguments, VerbContext& context) {
     if (!stores.ReadData()) return kExitFault;
     document.has_data = true;
     document.data = stores.stores().data().Entries();
+    if (const std::string* pattern = arguments.Value("--key")) {
+      const std::u16string wanted = TextOfLine(*pattern);
+      std::erase_if(document.data,
+                    [&](const DataEntry& entry) { return !KeyMatches(wanted, entry.key()); });
+    }
   }
   progress.Step("writing the document");
   const std::string text = WriteExportDocument(document);

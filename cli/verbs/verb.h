@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,9 +36,16 @@ struct VerbContext {
 
 struct VerbArguments {
   std::set<std::string, std::less<>> options;  // the flags given, as "--json"
+  // The options given with a value, as "--from" and its FILE.
+  std::map<std::string, std::string, std::less<>> values;
   std::vector<std::string> operands;
 
   bool Has(std::string_view option) const { return options.contains(option); }
+  // The value of an option given with one, or null.
+  const std::string* Value(std::string_view option) const {
+    const auto found = values.find(option);
+    return found == values.end() ? nullptr : &found->second;
+  }
   // The operand at `index`, or `fallback` when there are fewer.
   const std::string& Operand(size_t index, const std::string& fallback) const {
     return index < operands.size() ? operands[index] : fallback;
@@ -57,5 +65,9 @@ int RunImport(const VerbArguments& arguments, VerbContext& context);
 int RunCheck(const VerbArguments& arguments, VerbContext& context);
 int RunRecover(const VerbArguments& arguments, VerbContext& context);
 int RunWatch(const VerbArguments& arguments, VerbContext& context);
+int RunAdd(const VerbArguments& arguments, VerbContext& context);
+int RunRemove(const VerbArguments& arguments, VerbContext& context);
+int RunSet(const VerbArguments& arguments, VerbContext& context);
+int RunClearProfile(const VerbArguments& arguments, VerbContext& context);
 
 }  // namespace zelvo::verbs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <new>
 #include <ostream>
 #include <stdexcept>
@@ -17,43 +18,102 @@ struct Verb {
   std::string_view synopsis;  // what follows the verb
   std::string_view summary;   // one line for zelvo --help
   std::string_view help;      // what --help shows below the usage
-  std::array<std::string_view, 3> options;
+  std::array<std::string_view, 4> options;
   // Whether it prints stored texts as lines (its help then tells their form).
   bool prints_texts;
   size_t min_operands;
   size_t max_operands;
   int (*run)(const VerbArguments&, VerbContext&);
+  // The option that takes a value, the next argument ("--from FILE").
+  std::string_view valued_option = {};
 };
 
 constexpr char kTextForm[] =
     "Texts are printed in UTF-8, one a line, with these escapes: \\\\ for a\n"
     "backslash, \\n for a line feed, \\r for a carriage return, \\t for a tab,\n"
-    "\\uXXXX for any other control character and for a surrogate that is not\n"
-    "one of a pair. --json prints JSON instead (see zelvo(1) for its forms).\n";
+    "\\uXXXX for a code unit of any other control character (C0, DEL, C1), of\n"
+    "a format character (bidirectional controls, zero-width characters), of a\n"
+    "line or paragraph separator and of a surrogate that is not one of a pair.\n"
+    "KEY and VALUE operands take the same escapes, so a line printed can be\n"
+    "given back. -0 (--null) prints and reads texts as they are, each ended by\n"
+    "a NUL byte. --json prints JSON instead (see zelvo(1) for its forms).\n";
 
 const Verb kVerbs[] = {
     {"list",
-     "[--json]",
+     "[--json|-0] [PATTERN]",
      "every key of the application data store",
      "Prints every key of the application data store, in the store's order\n"
-     "(by UTF-16 code unit). --json: a JSON array of the keys.\n",
-     {"--json"},
+     "(by UTF-16 code unit); with PATTERN only the keys it matches, as a shell\n"
+     "matches a file name (*, ?, [a-z]), ignoring the case of a to z.\n"
+     "--json: a JSON array of the keys.\n",
+     {"--json", "-0"},
      true,
      0,
-     0,
+     1,
      RunList},
     {"get",
-     "[--json] KEY",
+     "[--json|-0] [--exact] KEY",
      "every value under a key",
      "Prints every value under KEY, whole, in the store's order. KEY is found\n"
-     "as GETDATA finds it: exactly, else ignoring the case of a to z.\n"
+     "as GETDATA finds it: upper-cased, then exactly, else ignoring the case\n"
+     "of a to z; --exact: only the key exactly as stored.\n"
      "--json: a JSON array of the values.\n"
      "Exit status 1: there is no value under KEY.\n",
-     {"--json"},
+     {"--json", "-0", "--exact"},
      true,
      1,
      1,
      RunGet},
+    {"add",
+     "[--from FILE|-] [-0] KEY [VALUE...]",
+     "add values under a key",
+     "Adds each VALUE under KEY as ADDDATA adds one (KEY upper-cased, found\n"
+     "as GETDATA finds it, the values kept in the store's order, an equal one\n"
+     "once), in one save under the data folder's lock. Any text the store can\n"
+     "hold may be given, quotes and commas included. --from FILE (or - for\n"
+     "standard input) adds one value a line as well (escapes read back), or\n"
+     "with -0 each text ended by a NUL byte, as it is.\n",
+     {"-0"},
+     true,
+     1,
+     SIZE_MAX,
+     RunAdd,
+     "--from"},
+    {"remove",
+     "[--from FILE|-] [-0] KEY [VALUE...]",
+     "remove values, or a whole key",
+     "Removes each VALUE (compared exactly) from the key that GETDATA would\n"
+     "find for KEY; without VALUE, the whole key. One save under the data\n"
+     "folder's lock. --from and -0 as for add.\n"
+     "Exit status 1: the key is not there, or holds none of the values.\n",
+     {"-0"},
+     true,
+     1,
+     SIZE_MAX,
+     RunRemove,
+     "--from"},
+    {"set",
+     "FIELD=VALUE...",
+     "set fields of the user profile",
+     "Sets the fields of the user profile as UPDATEUSER sets its parameters,\n"
+     "in one save under the data folder's lock: firstname, lastname, email\n"
+     "and member_id take any text (escapes read back), country_id a number\n"
+     "and optin 1 or 0. The other fields stay as they are.\n",
+     {},
+     true,
+     1,
+     SIZE_MAX,
+     RunSet},
+    {"clear-profile",
+     "",
+     "delete the user profile",
+     "Deletes the user profile as DELUSER does (a damaged one is kept aside).\n"
+     "Exit status 1: there is no profile.\n",
+     {},
+     false,
+     0,
+     0,
+     RunClearProfile},
     {"profile",
      "[--json]",
      "the user profile",
@@ -67,18 +127,21 @@ const Verb kVerbs[] = {
      0,
      RunProfile},
     {"export",
-     "[--data|--profile] [FILE]",
+     "[--data|--profile] [--key PATTERN] [FILE]",
      "both stores as one JSON document",
      "Writes the data store and the user profile (or only one) as one JSON\n"
      "document to FILE, replacing it once it is whole, or to standard output\n"
      "(no FILE, or -). --data leaves the profile out of the document and\n"
      "--profile the data, so that importing it never touches the other store.\n"
+     "--key PATTERN: only the entries whose keys it matches (as list matches).\n"
+     "A document holding the profile is made readable by its owner only.\n"
      "Nothing is written when a store is damaged or cannot be read.\n",
      {"--data", "--profile"},
      false,
      0,
      1,
-     RunExport},
+     RunExport,
+     "--key"},
     {"import",
      "[--replace] [--data|--profile] [FILE]",
      "apply an exported document",
@@ -167,6 +230,25 @@ bool IsOption(const Verb& verb, std::string_view word) {
   return false;
 }
 
+// The name of the required operand at `index` in the synopsis: its words
+// outside brackets.
+std::string RequiredOperand(const Verb& verb, size_t index) {
+  int depth = 0;
+  std::string word;
+  std::vector<std::string> required;
+  for (const char c : std::string(verb.synopsis) + ' ') {
+    if (c == '[') ++depth;
+    if (c == ']') --depth;
+    if (c == ' ' && !word.empty()) {
+      required.push_back(word);
+      word.clear();
+    } else if (depth == 0 && c != ']' && c != ' ') {
+      word.push_back(c);
+    }
+  }
+  return index < required.size() ? required[index] : "operand";
+}
+
 }  // namespace
 
 bool IsVerb(std::string_view word) { return FindVerb(word) != nullptr; }
@@ -206,15 +288,21 @@ int RunVerb(std::string_view name, std::span<const std::string> arguments, VerbC
   // Options may come before and after the operands; "--" ends them (what
   // follows is an operand even where it begins with "-"), "-" is an operand.
   bool options_ended = false;
-  for (const std::string& argument : arguments) {
+  for (size_t next = 0; next < arguments.size(); ++next) {
+    const std::string& argument = arguments[next];
     if (options_ended || argument == "-" || !argument.starts_with('-')) {
       parsed.operands.push_back(argument);
     } else if (argument == "--") {
       options_ended = true;
     } else if (argument == "--help") {
       help = true;
-    } else if (IsOption(verb, argument)) {
-      parsed.options.insert(argument);
+    } else if (IsOption(verb, argument == "--null" ? "-0" : argument)) {
+      parsed.options.insert(argument == "--null" ? "-0" : argument);
+    } else if (!verb.valued_option.empty() && argument == verb.valued_option) {
+      if (++next == arguments.size()) {
+        return UsageError(verb, argument + " needs a value", context);
+      }
+      parsed.values[argument] = arguments[next];
     } else {
       return UsageError(verb, "unknown option " + argument, context);
     }
@@ -226,9 +314,7 @@ int RunVerb(std::string_view name, std::span<const std::string> arguments, VerbC
     return kExitSuccess;
   }
   if (parsed.operands.size() < verb.min_operands) {
-    const std::string_view synopsis = verb.synopsis;
-    return UsageError(verb, "missing " + std::string(synopsis.substr(synopsis.rfind(' ') + 1)),
-                      context);
+    return UsageError(verb, "missing " + RequiredOperand(verb, parsed.operands.size()), context);
   }
   if (parsed.operands.size() > verb.max_operands) {
     return UsageError(verb, "unexpected operand " + parsed.operands[verb.max_operands], context);

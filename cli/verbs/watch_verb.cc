@@ -99,8 +99,7 @@ ChangePrinter::Value PrinterValue(const ProfileValue& value) {
 class Watch {
  public:
   Watch(const VerbArguments& arguments, VerbContext& context)
-      : context_(context),
-        stores_(context, "watch", FolderUse::kReadOnly),
+      : stores_(context, "watch", FolderUse::kReadOnly),
         printer_(context.out, arguments.Has("--json")) {}
 
   int Run() {
@@ -261,7 +260,6 @@ class Watch {
     }
   }
 
-  VerbContext& context_;
   VerbStores stores_;
   ChangePrinter printer_;
 };
