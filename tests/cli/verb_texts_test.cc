@@ -21,8 +21,25 @@ TEST(VerbTextsTest, LinesEscapeWhatWouldBreakOrHide) {
       {u"\u00E9\u4E2D\U0001F600", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
       {std::u16string(u"\xDC00 then \xD800"), "\\uDC00 then \\uD800"},
       {u"", ""},
+      // What steers a terminal or hides what follows: ESC sequences (clear
+      // the screen, set the title), C1's CSI, OSC and NEL, the right-to-left
+      // override, a zero-width space, a line separator, a tag character.
+      {u"\x1B[2J\x1B]0;title\a", "\\u001B[2J\\u001B]0;title\\u0007"},
+      {u"\u009B2J \u009D0;t \u0085", "\\u009B2J \\u009D0;t \\u0085"},
+      {u"file\u202Etxt.exe", "file\\u202Etxt.exe"},
+      {u"a\u200Bb\u2028c\uFEFF", "a\\u200Bb\\u2028c\\uFEFF"},
+      {u"\U000E0041", "\\uDB40\\uDC41"},
   };
-  for (const auto& row : rows) EXPECT_EQ(TextLine(row.text), row.line) << row.line;
+  for (const auto& row : rows) {
+    EXPECT_EQ(TextLine(row.text), row.line) << row.line;
+    // What is printed reads back as the text.
+    EXPECT_EQ(TextOfLine(row.line), row.text) << row.line;
+  }
+  // File names: bytes that are not UTF-8 as \xNN, the rest as texts.
+  EXPECT_EQ(FileNameLine("data.zd2.damaged-\x1B[2J\xC2\x9B\xFF"),
+            "data.zd2.damaged-\\u001B[2J\\u009B\\xFF");
+  // A backslash before anything else stays, so a typed path survives.
+  EXPECT_EQ(TextOfLine("C:\\dir\\x \\u12"), u"C:\\dir\\x \\u12");
 }
 
 TEST(VerbTextsTest, JsonCarriesEveryTextThereAndBack) {
