@@ -115,13 +115,17 @@ void RemoveOldDamagedCopies(Platform* platform, const Folder& folder, std::strin
   }
 }
 
-std::vector<std::string> DamagedCopies(Platform* platform, const Folder& folder,
-                                       std::string_view store_name,
-                                       std::vector<std::string>* foreign) {
+namespace {
+
+// The copies of a store named with `infix` and a real past time, oldest
+// first; the others named so go to `*foreign` when it is given.
+std::vector<std::string> CopiesNamed(Platform* platform, const Folder& folder,
+                                     std::string_view store_name, std::string_view infix,
+                                     std::vector<std::string>* foreign) {
   std::vector<std::string> names;
   std::vector<std::pair<std::pair<std::chrono::sys_seconds, unsigned>, std::string>> copies;
   if (!platform->ListFiles(folder, &names)) return {};
-  const std::string prefix = std::string(store_name) + kDamagedInfix;
+  const std::string prefix = std::string(store_name) + std::string(infix);
   // In seconds: a planted year far ahead would overflow finer units.
   const auto latest =
       std::chrono::floor<std::chrono::seconds>(platform->CurrentTime()) + kClockSlack;
@@ -141,6 +145,28 @@ std::vector<std::string> DamagedCopies(Platform* platform, const Folder& folder,
   for (auto& copy : copies) ordered.push_back(std::move(copy.second));
   if (foreign != nullptr) std::sort(foreign->begin(), foreign->end());
   return ordered;
+}
+
+}  // namespace
+
+std::vector<std::string> DamagedCopies(Platform* platform, const Folder& folder,
+                                       std::string_view store_name,
+                                       std::vector<std::string>* foreign) {
+  return CopiesNamed(platform, folder, store_name, kDamagedInfix, foreign);
+}
+
+std::vector<std::string> RecoveredCopies(Platform* platform, const Folder& folder,
+                                         std::string_view store_name) {
+  return CopiesNamed(platform, folder, store_name, kRecoveredInfix, nullptr);
+}
+
+FileStatus MarkCopyRecovered(Platform* platform, const Folder& folder, std::string_view store_name,
+                             std::string_view copy_name) {
+  const std::string damaged = std::string(store_name) + kDamagedInfix;
+  if (!copy_name.starts_with(damaged)) return result::kWriteFailed;
+  const std::string recovered =
+      std::string(store_name) + kRecoveredInfix + std::string(copy_name.substr(damaged.size()));
+  return RenameDurably(platform, folder, copy_name, recovered);
 }
 
 }  // namespace zelvo

@@ -23,6 +23,9 @@
 namespace zelvo {
 
 inline constexpr char kDamagedInfix[] = ".damaged-";
+// A kept copy that `zelvo recover` merged takes this infix in place of
+// kDamagedInfix, so that it is never merged again unless named.
+inline constexpr char kRecoveredInfix[] = ".recovered-";
 inline constexpr size_t kDamagedCopiesKept = 3;
 
 // Gives the store file `store_name` of `folder` the name of a new kept copy,
@@ -49,6 +52,16 @@ void RemoveOldDamagedCopies(Platform* platform, const Folder& folder, std::strin
 std::vector<std::string> DamagedCopies(Platform* platform, const Folder& folder,
                                        std::string_view store_name,
                                        std::vector<std::string>* foreign = nullptr);
+
+// The copies that recover merged, oldest first (named as DamagedCopies
+// wants them, with kRecoveredInfix).
+std::vector<std::string> RecoveredCopies(Platform* platform, const Folder& folder,
+                                         std::string_view store_name);
+
+// Renames the kept copy `copy_name` of a store to its recovered name (the
+// same time), never over another file; 0 or 23 (cannot write).
+FileStatus MarkCopyRecovered(Platform* platform, const Folder& folder, std::string_view store_name,
+                             std::string_view copy_name);
 
 // "YYYYMMDDTHHMMSSZ" of a time, in UTC.
 std::string UtcStamp(std::chrono::system_clock::time_point time);

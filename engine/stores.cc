@@ -1,5 +1,7 @@
 #include "engine/stores.h"
 
+#include <algorithm>
+
 #include "engine/text.h"
 
 namespace zelvo {
@@ -151,6 +153,28 @@ std::vector<std::string> Stores::DamagedCopies(std::string_view store_name,
   const Folder* opened = folder_.Get();
   if (opened == nullptr) return {};
   return zelvo::DamagedCopies(platform_, *opened, store_name, foreign);
+}
+
+std::vector<std::string> Stores::RecoveredCopies(std::string_view store_name) {
+  const Folder* opened = folder_.Get();
+  if (opened == nullptr) return {};
+  return zelvo::RecoveredCopies(platform_, *opened, store_name);
+}
+
+FileStatus Stores::MarkRecovered(std::string_view store_name, std::string_view copy_name) {
+  const auto lock = folder_.LockForChange();
+  if (!lock) return result::kOpenFailed;
+  return MarkCopyRecovered(platform_, *folder_.Get(), store_name, copy_name);
+}
+
+bool Stores::RemoveRecoveredCopy(std::string_view store_name, std::string_view copy_name) {
+  const auto lock = folder_.LockForChange();
+  if (!lock) return false;
+  // Only a name that is one of the copies, never another file.
+  const std::vector<std::string> copies =
+      zelvo::RecoveredCopies(platform_, *folder_.Get(), store_name);
+  return std::find(copies.begin(), copies.end(), copy_name) != copies.end() &&
+         platform_->RemoveFile(*folder_.Get(), copy_name);
 }
 
 FileError Stores::ReadWhole(std::string_view name, std::vector<uint8_t>* bytes) {

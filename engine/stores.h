@@ -106,6 +106,15 @@ class Stores {
   // the names that only look like copies go to `*foreign` when given.
   std::vector<std::string> DamagedCopies(std::string_view store_name,
                                          std::vector<std::string>* foreign = nullptr);
+  // The copies that recover merged, oldest first.
+  std::vector<std::string> RecoveredCopies(std::string_view store_name);
+  // Marks a kept copy as merged by recover, under the folder's lock; 0, or
+  // the status of what failed.
+  FileStatus MarkRecovered(std::string_view store_name, std::string_view copy_name);
+  // Removes a copy that recover merged, under the folder's lock; whether it
+  // went.
+  bool RemoveRecoveredCopy(std::string_view store_name, std::string_view copy_name);
+
   // Reads the file `name` of the data folder whole (a store file or a kept
   // copy, to salvage), with the bound every store file has.
   FileError ReadWhole(std::string_view name, std::vector<uint8_t>* bytes);

@@ -1,5 +1,7 @@
 // zelvo recover: what a damaged store file still holds, salvaged and
 // merged into the store.
+#include <algorithm>
+
 #include "cli/verbs/text_line.h"
 #include "cli/verbs/verb.h"
 #include "cli/verbs/verb_stores.h"
@@ -7,10 +9,16 @@
 namespace zelvo::verbs {
 namespace {
 
+constexpr const char* kStoreNames[] = {kDataStoreFileName, kUserProfileFileName};
+
 // A damaged file to salvage.
 struct Source {
   std::string name;  // as shown
   std::vector<uint8_t> bytes;
+  // The store whose file or kept copy it is; empty for a file the user
+  // named.
+  std::string store;
+  bool kept_copy = false;
 };
 
 class Recovery {
@@ -21,8 +29,11 @@ class Recovery {
                 arguments.Has("--dry-run") ? FolderUse::kReadOnly : FolderUse::kChange),
         dry_run_(arguments.Has("--dry-run")) {}
 
-  int Run(const std::string& file) {
+  int Run(const VerbArguments& arguments) {
     if (!stores_.Open()) return kExitFault;
+    if (arguments.Has("--list")) return ListCopies();
+    if (arguments.Has("--discard")) return DiscardRecovered();
+    const std::string file = arguments.Operand(0, "");
     std::vector<Source> sources;
     if (!file.empty()) {
       std::string bytes;
@@ -32,7 +43,7 @@ class Recovery {
                            << '\n';
         return kExitFault;
       }
-      sources.push_back({file, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+      sources.push_back({file, std::vector<uint8_t>(bytes.begin(), bytes.end()), "", false});
     } else if (!FindSources(&sources)) {
       return kExitFault;
     }
@@ -52,7 +63,7 @@ class Recovery {
       salvaged_any = true;
       if (dry_run_) {
         context_.out << "  Dry run: nothing was written.\n";
-      } else if (!Merge(salvage)) {
+      } else if (!Merge(salvage) || !MarkRecovered(source)) {
         return kExitFault;
       }
     }
@@ -66,18 +77,22 @@ class Recovery {
     Stores& stores = stores_.stores();
     UserProfile profile;
     const StoreState states[] = {stores.ReadData(), stores.ReadProfile(&profile)};
-    const char* names[] = {kDataStoreFileName, kUserProfileFileName};
+    const char* const* names = kStoreNames;
     for (size_t i = 0; i < 2; ++i) {
       std::string name;
+      const std::vector<std::string> copies = stores.DamagedCopies(names[i]);
       if (states[i].kind == StoreState::Kind::kDamaged) {
         name = names[i];
-      } else if (const auto copies = stores.DamagedCopies(names[i]); !copies.empty()) {
+      } else if (!copies.empty()) {
         name = copies.back();
       } else {
         continue;
       }
       Source& source = sources->emplace_back();
       source.name = name;
+      source.store = names[i];
+      source.kept_copy = name != names[i];
+      copies_before_[i] = copies;
       const FileError error = stores.ReadWhole(name, &source.bytes);
       if (error != FileError::kNone) {
         StoreState state;
@@ -153,16 +168,79 @@ class Recovery {
     return true;
   }
 
+  // A kept copy once merged is never merged again unless named: it takes
+  // its recovered name. So is the copy of a damaged store file that the
+  // merge itself kept aside.
+  bool MarkRecovered(const Source& source) {
+    if (source.store.empty()) return true;
+    Stores& stores = stores_.stores();
+    std::vector<std::string> merged;
+    if (source.kept_copy) {
+      merged.push_back(source.name);
+    } else {
+      const std::vector<std::string>& before =
+          copies_before_[source.store == kDataStoreFileName ? 0 : 1];
+      for (const std::string& copy : stores.DamagedCopies(source.store)) {
+        if (std::find(before.begin(), before.end(), copy) == before.end()) merged.push_back(copy);
+      }
+    }
+    for (const std::string& copy : merged) {
+      if (const FileStatus status = stores.MarkRecovered(source.store, copy); status != 0) {
+        stores_.Complain() << "cannot mark " << FileNameLine(copy)
+                           << " as recovered: " << ResultText(status) << " (" << status
+                           << "); a later recover would merge it again\n";
+        return false;
+      }
+      context_.out << "  " << FileNameLine(copy) << " is marked as recovered.\n";
+    }
+    return true;
+  }
+
+  // Each kept copy of each store, oldest first, with whether it was merged.
+  int ListCopies() {
+    Stores& stores = stores_.stores();
+    size_t count = 0;
+    for (const char* store : kStoreNames) {
+      for (const std::string& copy : stores.DamagedCopies(store)) {
+        context_.out << FileNameLine(copy) << "\tnot recovered\n";
+        ++count;
+      }
+      for (const std::string& copy : stores.RecoveredCopies(store)) {
+        context_.out << FileNameLine(copy) << "\trecovered\n";
+        ++count;
+      }
+    }
+    return count > 0 ? kExitSuccess : kExitNothingThere;
+  }
+
+  // Removes the copies already merged; those never merged stay.
+  int DiscardRecovered() {
+    Stores& stores = stores_.stores();
+    size_t removed = 0;
+    for (const char* store : kStoreNames) {
+      for (const std::string& copy : stores.RecoveredCopies(store)) {
+        if (!stores.RemoveRecoveredCopy(store, copy)) {
+          stores_.Complain() << "cannot remove " << FileNameLine(copy) << '\n';
+          return kExitFault;
+        }
+        context_.out << "removed " << FileNameLine(copy) << '\n';
+        ++removed;
+      }
+    }
+    return removed > 0 ? kExitSuccess : kExitNothingThere;
+  }
+
   VerbContext& context_;
   VerbStores stores_;
   const bool dry_run_;
+  // The damaged copies of each store when the sources were found.
+  std::vector<std::string> copies_before_[2];
 };
 
 }  // namespace
 
 int RunRecover(const VerbArguments& arguments, VerbContext& context) {
-  const std::string file = arguments.Operand(0, "");
-  return Recovery(arguments, context).Run(file);
+  return Recovery(arguments, context).Run(arguments);
 }
 
 }  // namespace zelvo::verbs

@@ -176,16 +176,21 @@ const Verb kVerbs[] = {
      0,
      RunCheck},
     {"recover",
-     "[--dry-run] [FILE]",
+     "[--dry-run|--list|--discard] [FILE]",
      "salvage a damaged store file",
      "Salvages every entry (data store) or field (profile) whose chunk is\n"
      "whole from a damaged store file and merges it into the current store as\n"
      "ADDDATA and UPDATEUSER would, one save per store. The file is FILE, or\n"
      "else for each store its newest damaged copy kept aside, or the store\n"
      "file itself when it is damaged. Prints what was kept and what was lost.\n"
-     "--dry-run: print only, write nothing.\n"
-     "Exit status 1: nothing to recover.\n",
-     {"--dry-run"},
+     "A kept copy once merged is renamed from .damaged- to .recovered- and is\n"
+     "never merged again unless named as FILE, so that a value deleted after\n"
+     "a recover does not come back with the next one.\n"
+     "  --dry-run   print only, write nothing\n"
+     "  --list      list the kept copies, each recovered or not recovered\n"
+     "  --discard   remove the copies already recovered\n"
+     "Exit status 1: nothing to recover (or to list, or to discard).\n",
+     {"--dry-run", "--list", "--discard"},
      true,
      0,
      1,

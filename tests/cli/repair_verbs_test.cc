@@ -124,6 +124,34 @@ TEST_F(RepairVerbsTest, RecoverBringsBackEveryEntryButTheDamagedOne) {
   }
 }
 
+// Recover never resurrects: a copy once merged is marked, so that a key
+// deleted after one recover stays deleted by the next; the store file that
+// is itself damaged is marked likewise once the merge kept it aside.
+TEST_F(RepairVerbsTest, RecoverTwiceBringsNothingBack) {
+  const testing::NumberedStore store = NumberedEntries(10);
+  std::string damaged = store.bytes;
+  damaged.replace(store.offsets[5] + 4, 4, Fixed32(1000));
+  for (const bool kept_first : {true, false}) {
+    SCOPED_TRACE(kept_first ? "a kept copy" : "the store file");
+    RemoveDataFolder();
+    LayOut("data.zd2", damaged);
+    if (kept_first) Run(*NewEngine(), u"ADDDATA", u"datakey=\"LATER\",datastring=\"x\"");
+    ASSERT_EQ(Verb({"recover"}).exit_code, 0);
+    const std::string key = Utf16ToUtf8(NumberedKey(7));
+    ASSERT_EQ(Verb({"get", key}).exit_code, 0);
+    ASSERT_EQ(Verb({"remove", key}).exit_code, 0);
+    const VerbOutcome again = Verb({"recover"});
+    EXPECT_EQ(again.exit_code, 1) << again.output;
+    EXPECT_EQ(Verb({"get", key}).exit_code, 1);
+    const VerbOutcome list = Verb({"recover", "--list"});
+    EXPECT_EQ(list.exit_code, 0);
+    EXPECT_NE(list.output.find("data.zd2.recovered-"), std::string::npos) << list.output;
+    EXPECT_EQ(list.output.find("not recovered"), std::string::npos) << list.output;
+    EXPECT_EQ(Verb({"recover", "--discard"}).exit_code, 0);
+    EXPECT_EQ(Verb({"recover", "--list"}).exit_code, 1);
+  }
+}
+
 // The checksum does not cover tags: a flipped byte in one makes a sound
 // file whose entry the store skips. The next change keeps the file aside,
 // check tells of it, and recover takes the entry back from the copy.
