@@ -223,7 +223,7 @@ void TellResult(const std::string& where, int32_t result) {
 // command word from a script): escaped. A script reading a pipe gets the
 // bytes unchanged.
 std::string Shown(const std::string& text, bool terminal) {
-  return terminal ? zelvo::verbs::FileNameLine(text) : text;
+  return terminal ? zelvo::verbs::AnswerLine(text) : text;
 }
 
 int RunScript(const Library& library, bool ansi, bool stop_on_error) {
@@ -243,7 +243,7 @@ int RunScript(const Library& library, bool ansi, bool stop_on_error) {
     std::cout << result << '\t' << Shown(answer, terminal) << '\n' << std::flush;
     const std::string where = "line " + std::to_string(number);
     WarnWhenFull(answer, ansi, where);
-    if (result != 0) TellResult(where + ": " + zelvo::verbs::FileNameLine(command), result);
+    if (result != 0) TellResult(where + ": " + zelvo::verbs::AnswerLine(command), result);
     any_failed = any_failed || result != 0;
     if (any_failed && stop_on_error) break;
   }
@@ -340,7 +340,7 @@ int main(int argc, char** argv) {
   const int32_t result =
       Run(library, ansi, arguments[first], first + 1 < count ? arguments[first + 1] : "", &answer);
   if (!answer.empty()) std::cout << Shown(answer, IsTerminal(1)) << '\n';
-  const std::string command = zelvo::verbs::FileNameLine(arguments[first]);
+  const std::string command = zelvo::verbs::AnswerLine(arguments[first]);
   WarnWhenFull(answer, ansi, command);
   if (result != 0) TellResult(command, result);
   return result & 0xFF;

@@ -44,12 +44,22 @@ size_t TakeUtf8(std::string_view bytes, char32_t* c) {
 
 }  // namespace
 
-std::string FileNameLine(std::string_view name) {
+namespace {
+
+// Bytes as TextLine writes a text, each byte that is not part of a
+// well-formed UTF-8 sequence as \xNN; a backslash itself or escaped.
+std::string BytesLine(std::string_view name, bool escape_backslash) {
   std::string line;
   std::u16string run;
   for (size_t i = 0; i < name.size();) {
     char32_t c = 0;
     const size_t length = TakeUtf8(name.substr(i), &c);
+    if (c == '\\' && length == 1 && !escape_backslash) {
+      line += TextLine(run) + '\\';
+      run.clear();
+      ++i;
+      continue;
+    }
     if (length == 0) {
       line += TextLine(run);
       run.clear();
@@ -69,6 +79,12 @@ std::string FileNameLine(std::string_view name) {
   }
   return line + TextLine(run);
 }
+
+}  // namespace
+
+std::string FileNameLine(std::string_view name) { return BytesLine(name, false); }
+
+std::string AnswerLine(std::string_view answer) { return BytesLine(answer, true); }
 
 namespace {
 

@@ -30,9 +30,14 @@ bool MustEscape(char32_t c);
 // taken as it is. So an operand may be given as a verb printed it.
 std::u16string TextOfLine(std::string_view line);
 
-// A file name, which may be any bytes, as TextLine writes a text: each
-// sequence that is well-formed UTF-8 as that character, every other byte as
-// \xNN.
+// A file name or a path, which may be any bytes, as TextLine writes a text:
+// each sequence that is well-formed UTF-8 as that character, every other
+// byte as \xNN; but a backslash stays itself (a path is shown, never read
+// back, and Windows separates its folders so).
 std::string FileNameLine(std::string_view name);
+
+// A command's answer (UTF-8, or the locale's bytes) as TextLine writes a
+// text, every byte that is not UTF-8 as \xNN.
+std::string AnswerLine(std::string_view answer);
 
 }  // namespace zelvo::verbs

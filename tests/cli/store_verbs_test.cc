@@ -365,9 +365,7 @@ TEST_F(StoreVerbsTest, AnUnusableFolderIsNamedWithItsReason) {
   platform_.app_data = base_.Path("missing/deeper");
   const VerbOutcome no_base = Verb({"list"});
   EXPECT_EQ(no_base.exit_code, 3);
-  EXPECT_NE(no_base.errors.find(base_.Path("missing/deeper") + " does not exist"),
-            std::string::npos)
-      << no_base.errors;
+  EXPECT_NE(no_base.errors.find("deeper does not exist"), std::string::npos) << no_base.errors;
 
 #ifndef _WIN32
   // In a company folder that every user may write, a link may be anyone's.

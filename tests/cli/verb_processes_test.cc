@@ -51,7 +51,8 @@ TEST_F(VerbProcessesTest, HelpListsTheVerbsAndAUsageErrorExitsTwo) {
   const ChildOutcome missing_key = Host({"get"});
   EXPECT_EQ(missing_key.exit_code, 2);
   EXPECT_EQ(missing_key.output, "");
-  EXPECT_NE(missing_key.errors.find("Usage: zelvo get [--json|-0] [--exact] KEY"), std::string::npos);
+  EXPECT_NE(missing_key.errors.find("Usage: zelvo get [--json|-0] [--exact] KEY"),
+            std::string::npos);
 
   // The ways people ask for help, and a verb mistyped, which the library
   // never sees (it would answer "Unknown command", result 37).

@@ -35,9 +35,11 @@ TEST(VerbTextsTest, LinesEscapeWhatWouldBreakOrHide) {
     // What is printed reads back as the text.
     EXPECT_EQ(TextOfLine(row.line), row.text) << row.line;
   }
-  // File names: bytes that are not UTF-8 as \xNN, the rest as texts.
-  EXPECT_EQ(FileNameLine("data.zd2.damaged-\x1B[2J\xC2\x9B\xFF"),
-            "data.zd2.damaged-\\u001B[2J\\u009B\\xFF");
+  // File names: bytes that are not UTF-8 as \xNN, the rest as texts, but
+  // the backslashes of a Windows path as they are.
+  EXPECT_EQ(FileNameLine("C:\\data.zd2.damaged-\x1B[2J\xC2\x9B\xFF"),
+            "C:\\data.zd2.damaged-\\u001B[2J\\u009B\\xFF");
+  EXPECT_EQ(AnswerLine("C:\\x\n\xFF"), "C:\\\\x\\n\\xFF");
   // A backslash before anything else stays, so a typed path survives.
   EXPECT_EQ(TextOfLine("C:\\dir\\x \\u12"), u"C:\\dir\\x \\u12");
 }
