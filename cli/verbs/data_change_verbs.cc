@@ -71,15 +71,7 @@ int Change(DataChange::Kind kind, const DataEntry& entry, VerbStores& stores) {
   if (!stores.Open()) return kExitFault;
   StoreState before;
   const FileStatus status = stores.stores().ChangeData({kind, {entry}}, &before);
-  if (before.kind == StoreState::Kind::kUnreadable) {
-    stores.Report(kDataStoreFileName, before);
-    return kExitFault;
-  }
-  if (status != 0) {
-    stores.SaveFailed(kDataStoreFileName, status);
-    return kExitFault;
-  }
-  return kExitSuccess;
+  return stores.Outcome(kDataStoreFileName, status, before);
 }
 
 }  // namespace

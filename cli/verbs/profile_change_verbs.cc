@@ -48,15 +48,7 @@ int RunSet(const VerbArguments& arguments, VerbContext& context) {
   if (!stores.Open()) return kExitFault;
   StoreState before;
   const FileStatus status = stores.stores().ChangeProfile(change, &before);
-  if (before.kind == StoreState::Kind::kUnreadable) {
-    stores.Report(kUserProfileFileName, before);
-    return kExitFault;
-  }
-  if (status != 0) {
-    stores.SaveFailed(kUserProfileFileName, status);
-    return kExitFault;
-  }
-  return kExitSuccess;
+  return stores.Outcome(kUserProfileFileName, status, before);
 }
 
 int RunClearProfile(const VerbArguments&, VerbContext& context) {
@@ -73,12 +65,10 @@ int RunClearProfile(const VerbArguments&, VerbContext& context) {
     stores.Report(kUserProfileFileName, state);
     return kExitFault;
   }
-  const FileStatus status = stores.stores().ChangeProfile({ProfileChange::Kind::kDelete, {}});
-  if (status != 0) {
-    stores.SaveFailed(kUserProfileFileName, status);
-    return kExitFault;
-  }
-  return kExitSuccess;
+  StoreState before;
+  const FileStatus status =
+      stores.stores().ChangeProfile({ProfileChange::Kind::kDelete, {}}, &before);
+  return stores.Outcome(kUserProfileFileName, status, before);
 }
 
 }  // namespace zelvo::verbs

@@ -74,4 +74,13 @@ bool VerbStores::SaveFailed(std::string_view file, FileStatus status) {
   return false;
 }
 
+int VerbStores::Outcome(std::string_view file, FileStatus status, const StoreState& before) {
+  if (before.kind == StoreState::Kind::kUnreadable) {
+    Report(file, before);
+  } else if (status != 0) {
+    SaveFailed(file, status);
+  }
+  return status == 0 ? kExitSuccess : kExitFault;
+}
+
 }  // namespace zelvo::verbs

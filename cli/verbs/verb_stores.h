@@ -41,6 +41,9 @@ class VerbStores {
   // Tells that a change of the store file `file` could not be saved, and
   // why; false.
   bool SaveFailed(std::string_view file, FileStatus status);
+  // The exit status of a change of the store file `file` that ended with
+  // `status`, the file found as `before`, after a message when it failed.
+  int Outcome(std::string_view file, FileStatus status, const StoreState& before);
 
  private:
   VerbContext& context_;
