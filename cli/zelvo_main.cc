@@ -31,6 +31,7 @@
 #include "engine/platform/platform.h"
 #include "engine/result_code.h"
 #include "engine/text.h"
+#include "engine/tool_places.h"
 #include "zelvo.h"
 
 namespace {
@@ -212,10 +213,19 @@ void WarnWhenFull(const std::string& answer, bool ansi, const std::string& where
   }
 }
 
-// Tells on standard error that `where` gave a result other than 0.
+// Tells on standard error that `where` gave a result other than 0; for a
+// tool that was not found, where it was looked for.
 void TellResult(const std::string& where, int32_t result) {
   std::cerr << "zelvo: " << where << ": result " << result;
   if (*zelvo::ResultText(result) != '\0') std::cerr << " (" << zelvo::ResultText(result) << ")";
+  if (result == zelvo::result::kToolNotFound) {
+    std::cerr << ": ZelvoTool is not in";
+    const char* separator = " ";
+    for (const std::string& path : zelvo::ToolPaths(zelvo::Platform::Default())) {
+      std::cerr << separator << zelvo::verbs::FileNameLine(path);
+      separator = ", nor in ";
+    }
+  }
   std::cerr << "\n";
 }
 

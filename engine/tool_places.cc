@@ -4,7 +4,7 @@
 
 namespace zelvo {
 
-std::vector<std::string> InstalledToolPaths(Platform* platform) {
+std::vector<std::string> ToolPaths(Platform* platform) {
   const char separator = platform->PathSeparator();
   const std::string tool = platform->ProgramFileName(kToolName.narrow);
   std::vector<std::string> paths;
@@ -14,6 +14,10 @@ std::vector<std::string> InstalledToolPaths(Platform* platform) {
       path.append(1, separator).append(part);
     }
     paths.push_back(std::move(path));
+  }
+  if (const std::string folder = platform->ProgramFolder(); !folder.empty()) {
+    paths.push_back(folder + kToolName.narrow + separator + tool);
+    paths.push_back(folder + tool);
   }
   return paths;
 }

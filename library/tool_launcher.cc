@@ -1,6 +1,5 @@
 #include "library/tool_launcher.h"
 
-#include "engine/names.h"
 #include "engine/result_code.h"
 #include "engine/text.h"
 #include "engine/tool_places.h"
@@ -15,18 +14,7 @@ constexpr size_t kCommandLineLimit = 2599;
 }  // namespace
 
 std::optional<std::string> LocateTool(Platform* platform) {
-  for (const std::string& path : InstalledToolPaths(platform)) {
-    if (platform->PathExists(path)) return path;
-  }
-  const char separator = platform->PathSeparator();
-  const std::string tool = platform->ProgramFileName(kToolName.narrow);
-  // Beside the host program, never in the current folder: a host opened
-  // through a downloaded document has the downloads as its current folder,
-  // where anyone may have put a program of that name.
-  const std::string program_folder = platform->ProgramFolder();
-  if (program_folder.empty()) return std::nullopt;
-  for (std::string path :
-       {program_folder + kToolName.narrow + separator + tool, program_folder + tool}) {
+  for (const std::string& path : ToolPaths(platform)) {
     if (platform->PathExists(path)) return path;
   }
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include "cli/verbs/export_document.h"
 #include "cli/verbs/json_location.h"
 #include "cli/verbs/json_text.h"
+#include "cli/verbs/text_line.h"
 #include "engine/text.h"
 
 namespace zelvo::verbs {
@@ -299,20 +300,20 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
         }
         if (member == "profile") return Slot::kProfile;
         if (member == "data") return Slot::kData;
-        return Unknown("unknown member \"" + member + "\"");
+        return Unknown("unknown member \"" + FileNameLine(member) + "\"");
       case Place::kProfile:
         if (const ProfileField* field = FindProfileField(Utf8ToUtf16(member))) {
           return field->IsText()     ? Slot::kProfileText
                  : field->IsNumber() ? Slot::kCountry
                                      : Slot::kOptIn;
         }
-        return Unknown("unknown profile field \"" + member + "\"");
+        return Unknown("unknown profile field \"" + FileNameLine(member) + "\"");
       case Place::kData:
         return Slot::kEntry;
       case Place::kEntry:
         if (member == "key") return Slot::kKey;
         if (member == "values") return Slot::kValues;
-        return Unknown("unknown entry member \"" + member + "\"");
+        return Unknown("unknown entry member \"" + FileNameLine(member) + "\"");
       case Place::kValues:
         return Slot::kValue;
       case Place::kText:

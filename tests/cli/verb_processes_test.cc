@@ -81,6 +81,30 @@ TEST_F(VerbProcessesTest, HelpListsTheVerbsAndAUsageErrorExitsTwo) {
   EXPECT_EQ(Host({"getdata", "datakey=none"}).exit_code, 32);
 }
 
+// Scripts: comments and blank lines run nothing, a failure is told with its
+// line, --stop-on-error ends there; a tool that is not found is told with
+// where it was looked for.
+TEST_F(VerbProcessesTest, BatchLinesAndAMissingToolAreTold) {
+  ChildOptions options;
+  options.input = "# setup\n\nADDDATA,datakey=k,datastring=v\nNOSUCH,\nGETDATA,datakey=k\n";
+  const ChildOutcome all = Host({"-"}, options);
+  EXPECT_EQ(all.exit_code, 1);
+  EXPECT_NE(all.errors.find("line 4: NOSUCH: result 37"), std::string::npos) << all.errors;
+  EXPECT_NE(all.output.find("0\tv"), std::string::npos) << all.output;
+  const ChildOutcome stopped = Host({"--stop-on-error", "-"}, options);
+  EXPECT_EQ(stopped.exit_code, 1);
+  EXPECT_EQ(stopped.output.find("0\tv"), std::string::npos) << stopped.output;
+
+#ifndef _WIN32  // the Windows build puts its tool beside the host
+  testing::SetVariable("ZELVO_COMMON_FILES", base_.Path("no-tool-here"));
+  const ChildOutcome tool = Host({"INFODISPLAY"});
+  testing::UnsetVariable("ZELVO_COMMON_FILES");
+  EXPECT_EQ(tool.exit_code, 45);
+  EXPECT_NE(tool.errors.find("ZelvoTool is not in "), std::string::npos) << tool.errors;
+  EXPECT_NE(tool.errors.find("no-tool-here"), std::string::npos) << tool.errors;
+#endif
+}
+
 TEST_F(VerbProcessesTest, AnImportAndApplicationsAddingDataLoseNothing) {
   constexpr int kImported = 3000;
   constexpr int kAdded = 100;
