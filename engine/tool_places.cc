@@ -4,7 +4,7 @@
 
 namespace zelvo {
 
-std::vector<std::string> ToolPaths(Platform* platform) {
+std::vector<std::string> InstalledToolPaths(Platform* platform) {
   const char separator = platform->PathSeparator();
   const std::string tool = platform->ProgramFileName(kToolName.narrow);
   std::vector<std::string> paths;
@@ -15,8 +15,14 @@ std::vector<std::string> ToolPaths(Platform* platform) {
     }
     paths.push_back(std::move(path));
   }
+  return paths;
+}
+
+std::vector<std::string> ToolPaths(Platform* platform) {
+  std::vector<std::string> paths = InstalledToolPaths(platform);
   if (const std::string folder = platform->ProgramFolder(); !folder.empty()) {
-    paths.push_back(folder + kToolName.narrow + separator + tool);
+    const std::string tool = platform->ProgramFileName(kToolName.narrow);
+    paths.push_back(folder + kToolName.narrow + platform->PathSeparator() + tool);
     paths.push_back(folder + tool);
   }
   return paths;

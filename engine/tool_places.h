@@ -13,7 +13,11 @@
 
 namespace zelvo {
 
-// The paths where the tool may be, in the order to look for it.
+// The paths of the installed tool, in the order to look for it.
+std::vector<std::string> InstalledToolPaths(Platform* platform);
+
+// Those, then the paths beside the host program: every place the tool may
+// be, in the order to look for it.
 std::vector<std::string> ToolPaths(Platform* platform);
 
 }  // namespace zelvo
