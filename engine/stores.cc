@@ -1,7 +1,5 @@
 #include "engine/stores.h"
 
-#include <algorithm>
-
 #include "engine/text.h"
 
 namespace zelvo {
@@ -167,14 +165,19 @@ FileStatus Stores::MarkRecovered(std::string_view store_name, std::string_view c
   return MarkCopyRecovered(platform_, *folder_.Get(), store_name, copy_name);
 }
 
-bool Stores::RemoveRecoveredCopy(std::string_view store_name, std::string_view copy_name) {
+bool Stores::RemoveRecoveredCopies(std::string_view store_name, std::vector<std::string>* removed,
+                                   std::string* kept) {
   const auto lock = folder_.LockForChange();
   if (!lock) return false;
-  // Only a name that is one of the copies, never another file.
-  const std::vector<std::string> copies =
-      zelvo::RecoveredCopies(platform_, *folder_.Get(), store_name);
-  return std::find(copies.begin(), copies.end(), copy_name) != copies.end() &&
-         platform_->RemoveFile(*folder_.Get(), copy_name);
+  const Folder& opened = *folder_.Get();
+  for (std::string& copy : zelvo::RecoveredCopies(platform_, opened, store_name)) {
+    if (!platform_->RemoveFile(opened, copy)) {
+      *kept = std::move(copy);
+      return false;
+    }
+    removed->push_back(std::move(copy));
+  }
+  return true;
 }
 
 FileError Stores::ReadWhole(std::string_view name, std::vector<uint8_t>* bytes) {

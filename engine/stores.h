@@ -111,9 +111,12 @@ class Stores {
   // Marks a kept copy as merged by recover, under the folder's lock; 0, or
   // the status of what failed.
   FileStatus MarkRecovered(std::string_view store_name, std::string_view copy_name);
-  // Removes a copy that recover merged, under the folder's lock; whether it
-  // went.
-  bool RemoveRecoveredCopy(std::string_view store_name, std::string_view copy_name);
+  // Removes the copies of a store that recover merged, under the folder's
+  // lock, each found as RecoveredCopies finds it, never another file; the
+  // names removed go to `*removed`. Whether every one went; when not, the
+  // copy that stayed goes to `*kept`.
+  bool RemoveRecoveredCopies(std::string_view store_name, std::vector<std::string>* removed,
+                             std::string* kept);
 
   // Reads the file `name` of the data folder whole (a store file or a kept
   // copy, to salvage), with the bound every store file has.

@@ -154,6 +154,13 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 
 std::u16string DecimalText(int64_t value) { return FromAscii(std::to_string(value)); }
 
+int HexDigitValue(char16_t digit) {
+  if (digit >= u'0' && digit <= u'9') return digit - u'0';
+  if (digit >= u'a' && digit <= u'f') return digit - u'a' + 10;
+  if (digit >= u'A' && digit <= u'F') return digit - u'A' + 10;
+  return -1;
+}
+
 int32_t DecimalValue(std::u16string_view text) {
   size_t i = 0;
   while (i < text.size() && IsWhiteSpace(text[i])) ++i;

@@ -50,6 +50,9 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // The decimal text of a signed number.
 std::u16string DecimalText(int64_t value);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1.
+int HexDigitValue(char16_t digit);
+
 // A whole number as the commands read one: blanks first, a sign, then the
 // digits up to the first other character (none: 0), clamped to the 32-bit
 // range.

@@ -23,10 +23,7 @@ bool ReadValueList(const VerbArguments& arguments, VerbContext& context, VerbSto
   std::string bytes;
   if (*file == "-") {
     bytes.assign(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
-  } else if (FileProblem problem;
-             !context.platform->ReadUserFile(*file, kMaxValuesSize, &bytes, &problem)) {
-    stores.Complain() << "cannot " << problem.action << ' ' << FileNameLine(*file) << ": "
-                      << problem.reason << '\n';
+  } else if (!stores.ReadNamedFile(*file, kMaxValuesSize, &bytes)) {
     return false;
   }
   const bool null_ended = arguments.Has("-0");

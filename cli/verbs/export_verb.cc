@@ -34,20 +34,20 @@ int RunExport(const VerbArguments& arguments, VerbContext& context) {
   progress.Step("writing the document");
   const std::string text = WriteExportDocument(document);
   const std::string file = arguments.Operand(0, "-");
-  std::string error;
-  FileProblem problem;
   if (file == "-") {
     context.out << text << std::flush;
-    if (!context.out) error = "cannot write to standard output";
-  } else if (!context.platform->WriteUserFile(
-                 file, text,
-                 arguments.Has("--data") ? NewFileAccess::kAsUsual : NewFileAccess::kOwnerOnly,
-                 &problem)) {
-    error = "cannot " + problem.action + ' ' + file + ": " + problem.reason;
+    progress.Finish();
+    if (context.out) return kExitSuccess;
+    stores.Complain() << "cannot write to standard output\n";
+    return kExitFault;
   }
+  FileProblem problem;
+  const bool written = context.platform->WriteUserFile(
+      file, text, arguments.Has("--data") ? NewFileAccess::kAsUsual : NewFileAccess::kOwnerOnly,
+      &problem);
   progress.Finish();
-  if (error.empty()) return kExitSuccess;
-  stores.Complain() << error << '\n';
+  if (written) return kExitSuccess;
+  stores.NamedFileFailed(file, problem);
   return kExitFault;
 }
 

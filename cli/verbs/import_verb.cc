@@ -66,9 +66,7 @@ class Import {
     FileProblem problem;
     if (context_.platform->ReadUserFile(file_, kMaxDocumentSize, text, &problem)) return true;
     progress_.Finish();
-    stores_.Complain() << "cannot " << problem.action << ' ' << file_ << ": " << problem.reason
-                       << '\n';
-    return false;
+    return stores_.NamedFileFailed(file_, problem);
   }
 
   // Whether the store files to be written may be: one that is there but

@@ -21,13 +21,6 @@ bool IsWellFormed(std::u16string_view text) {
   return true;
 }
 
-int HexValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
-
 // A text as a store can hold it: no U+0000, which ends a stored text.
 std::optional<std::u16string> Storable(std::u16string text, std::string* problem) {
   if (text.find(u'\0') == std::u16string::npos) return text;
@@ -64,7 +57,8 @@ std::optional<std::u16string> TextFromHex(std::string_view hex, std::string* pro
   for (size_t i = 0; digits_sound && i < hex.size(); i += 4) {
     int digits[4] = {};
     for (int d = 0; d < 4; ++d)
-      digits_sound = digits_sound && (digits[d] = HexValue(hex[i + d])) >= 0;
+      digits_sound =
+          digits_sound && (digits[d] = HexDigitValue(static_cast<unsigned char>(hex[i + d]))) >= 0;
     // Little-endian: the low byte's two digits come first.
     if (digits_sound) {
       text.push_back(

@@ -18,7 +18,10 @@ struct Source {
   // The store whose file or kept copy it is; empty for a file the user
   // named.
   std::string store;
-  bool kept_copy = false;
+  // The store's damaged copies when the source was found.
+  std::vector<std::string> copies_before;
+
+  bool IsKeptCopy() const { return !store.empty() && name != store; }
 };
 
 class Recovery {
@@ -37,13 +40,8 @@ class Recovery {
     std::vector<Source> sources;
     if (!file.empty()) {
       std::string bytes;
-      FileProblem problem;
-      if (!context_.platform->ReadUserFile(file, kMaxStoreFileSize, &bytes, &problem)) {
-        stores_.Complain() << "cannot " << problem.action << ' ' << file << ": " << problem.reason
-                           << '\n';
-        return kExitFault;
-      }
-      sources.push_back({file, std::vector<uint8_t>(bytes.begin(), bytes.end()), "", false});
+      if (!stores_.ReadNamedFile(file, kMaxStoreFileSize, &bytes)) return kExitFault;
+      sources.push_back({file, std::vector<uint8_t>(bytes.begin(), bytes.end()), "", {}});
     } else if (!FindSources(&sources)) {
       return kExitFault;
     }
@@ -77,12 +75,11 @@ class Recovery {
     Stores& stores = stores_.stores();
     UserProfile profile;
     const StoreState states[] = {stores.ReadData(), stores.ReadProfile(&profile)};
-    const char* const* names = kStoreNames;
     for (size_t i = 0; i < 2; ++i) {
       std::string name;
-      const std::vector<std::string> copies = stores.DamagedCopies(names[i]);
+      const std::vector<std::string> copies = stores.DamagedCopies(kStoreNames[i]);
       if (states[i].kind == StoreState::Kind::kDamaged) {
-        name = names[i];
+        name = kStoreNames[i];
       } else if (!copies.empty()) {
         name = copies.back();
       } else {
@@ -90,9 +87,8 @@ class Recovery {
       }
       Source& source = sources->emplace_back();
       source.name = name;
-      source.store = names[i];
-      source.kept_copy = name != names[i];
-      copies_before_[i] = copies;
+      source.store = kStoreNames[i];
+      source.copies_before = copies;
       const FileError error = stores.ReadWhole(name, &source.bytes);
       if (error != FileError::kNone) {
         StoreState state;
@@ -175,11 +171,10 @@ class Recovery {
     if (source.store.empty()) return true;
     Stores& stores = stores_.stores();
     std::vector<std::string> merged;
-    if (source.kept_copy) {
+    if (source.IsKeptCopy()) {
       merged.push_back(source.name);
     } else {
-      const std::vector<std::string>& before =
-          copies_before_[source.store == kDataStoreFileName ? 0 : 1];
+      const std::vector<std::string>& before = source.copies_before;
       for (const std::string& copy : stores.DamagedCopies(source.store)) {
         if (std::find(before.begin(), before.end(), copy) == before.end()) merged.push_back(copy);
       }
@@ -215,16 +210,19 @@ class Recovery {
 
   // Removes the copies already merged; those never merged stay.
   int DiscardRecovered() {
-    Stores& stores = stores_.stores();
     size_t removed = 0;
     for (const char* store : kStoreNames) {
-      for (const std::string& copy : stores.RecoveredCopies(store)) {
-        if (!stores.RemoveRecoveredCopy(store, copy)) {
-          stores_.Complain() << "cannot remove " << FileNameLine(copy) << '\n';
-          return kExitFault;
-        }
-        context_.out << "removed " << FileNameLine(copy) << '\n';
-        ++removed;
+      std::vector<std::string> gone;
+      std::string kept;
+      const bool all = stores_.stores().RemoveRecoveredCopies(store, &gone, &kept);
+      for (const std::string& copy : gone) context_.out << "removed " << FileNameLine(copy) << '\n';
+      removed += gone.size();
+      if (!all) {
+        stores_.Complain() << "cannot remove "
+                           << (kept.empty() ? "the recovered copies of " + std::string(store)
+                                            : FileNameLine(kept))
+                           << '\n';
+        return kExitFault;
       }
     }
     return removed > 0 ? kExitSuccess : kExitNothingThere;
@@ -233,8 +231,6 @@ class Recovery {
   VerbContext& context_;
   VerbStores stores_;
   const bool dry_run_;
-  // The damaged copies of each store when the sources were found.
-  std::vector<std::string> copies_before_[2];
 };
 
 }  // namespace

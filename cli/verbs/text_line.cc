@@ -142,11 +142,16 @@ std::u16string TextOfLine(std::string_view line) {
   const std::u16string text = Utf8ToUtf16(line);
   std::u16string result;
   result.reserve(text.size());
-  const auto hex_digit = [](char16_t c) -> int {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
+  // The code unit of the four hexadecimal digits at `at`, or -1.
+  const auto unit_at = [&](size_t at) {
+    if (at + 4 > text.size()) return -1;
+    int unit = 0;
+    for (size_t i = at; i < at + 4; ++i) {
+      const int digit = HexDigitValue(text[i]);
+      if (digit < 0) return -1;
+      unit = unit << 4 | digit;
+    }
+    return unit;
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
@@ -156,12 +161,8 @@ std::u16string TextOfLine(std::string_view line) {
     } else if (next == u'\\' || next == u'n' || next == u'r' || next == u't') {
       result.push_back(next == u'n' ? u'\n' : next == u'r' ? u'\r' : next == u't' ? u'\t' : u'\\');
       ++i;
-    } else if (next == u'u' && i + 5 < text.size() && hex_digit(text[i + 2]) >= 0 &&
-               hex_digit(text[i + 3]) >= 0 && hex_digit(text[i + 4]) >= 0 &&
-               hex_digit(text[i + 5]) >= 0) {
-      result.push_back(static_cast<char16_t>(hex_digit(text[i + 2]) << 12 |
-                                             hex_digit(text[i + 3]) << 8 |
-                                             hex_digit(text[i + 4]) << 4 | hex_digit(text[i + 5])));
+    } else if (const int unit = next == u'u' ? unit_at(i + 2) : -1; unit >= 0) {
+      result.push_back(static_cast<char16_t>(unit));
       i += 5;
     } else {
       result.push_back(c);

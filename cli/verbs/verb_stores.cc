@@ -59,6 +59,18 @@ bool VerbStores::ReadProfile(UserProfile* profile, bool* present) {
   return state.Usable() || Report(kUserProfileFileName, state);
 }
 
+bool VerbStores::ReadNamedFile(const std::string& path, uint64_t max_bytes, std::string* bytes) {
+  FileProblem problem;
+  return context_.platform->ReadUserFile(path, max_bytes, bytes, &problem) ||
+         NamedFileFailed(path, problem);
+}
+
+bool VerbStores::NamedFileFailed(const std::string& path, const FileProblem& problem) {
+  Complain() << "cannot " << problem.action << ' ' << FileNameLine(path) << ": " << problem.reason
+             << '\n';
+  return false;
+}
+
 bool VerbStores::Report(std::string_view file, const StoreState& state) {
   Complain() << folder().FilePath(file) << " is " << state.Name() << ": " << state.Problem();
   if (state.kind == StoreState::Kind::kDamaged) {

@@ -3,6 +3,7 @@
 // cannot be read, a change that could not be saved.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ class VerbStores {
   // Reads the profile; `*present` tells whether there is one. False, after
   // a message, when the file is damaged or cannot be read.
   bool ReadProfile(UserProfile* profile, bool* present);
+
+  // Reads the whole file `path` that the user named, of at most
+  // `max_bytes`: false after a message naming it, what failed and why.
+  bool ReadNamedFile(const std::string& path, uint64_t max_bytes, std::string* bytes);
+  // Tells that the file `path` that the user named could not be read or
+  // written, and why; false.
+  bool NamedFileFailed(const std::string& path, const FileProblem& problem);
 
   // Tells what is wrong with the store file `file`; false.
   bool Report(std::string_view file, const StoreState& state);
