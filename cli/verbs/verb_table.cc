@@ -52,13 +52,17 @@ const Verb kVerbs[] = {
      1,
      RunList},
     {"get",
-     "[--json|-0] [--exact] KEY",
-     "every value under a key",
+     "[--json|-0] [--exact] KEY|PATTERN",
+     "every value under a key, or under the keys a pattern matches",
      "Prints every value under KEY, whole, in the store's order. KEY is found\n"
      "as GETDATA finds it: upper-cased, then exactly, else ignoring the case\n"
      "of a to z; --exact: only the key exactly as stored.\n"
-     "--json: a JSON array of the values.\n"
-     "Exit status 1: there is no value under KEY.\n",
+     "When no key is found and KEY holds *, ? or [, it is a PATTERN matched as\n"
+     "list matches it, and each value is printed after its key and a tab\n"
+     "(-0: the key and the value each ended by a NUL byte). [*] matches a star.\n"
+     "--json: a JSON array of the values; for a PATTERN, of {\"key\": K,\n"
+     "\"values\": [...]} objects as export writes them.\n"
+     "Exit status 1: there is no value under KEY, or no key matches.\n",
      {"--json", "-0", "--exact"},
      true,
      1,

@@ -67,6 +67,17 @@ TEST_F(WritingVerbsTest, WhatListPrintsFindsItsKeyAgain) {
   // Patterns match keys as GETDATA finds them, ignoring the case of a to z.
   EXPECT_EQ(Verb({"list", "c:*"}).output, "C:\\\\X\n");
   EXPECT_EQ(Verb({"list", "[st]*"}).output, "SAY \"Q\"\nTAB\\tKEY\n");
+  // get takes a pattern when no key is the operand itself, and prints each
+  // value beside its key.
+  ASSERT_EQ(Verb({"add", "tab2", "w", "x"}).exit_code, 0);
+  EXPECT_EQ(Verb({"get", "t*"}).output, "TAB\\tKEY\tv\nTAB2\tw\nTAB2\tx\n");
+  EXPECT_EQ(Verb({"get", "-0", "tab?"}).output, std::string("TAB2\0w\0TAB2\0x\0", 14));
+  EXPECT_EQ(Json::parse(Verb({"get", "--json", "tab?"}).output),
+            Json::parse(R"([{"key": "TAB2", "values": ["w", "x"]}])"));
+  const VerbOutcome unmatched = Verb({"get", "none*"});
+  EXPECT_EQ(unmatched.exit_code, 1);
+  EXPECT_EQ(unmatched.errors, "zelvo get: no key matches none*\n");
+  ASSERT_EQ(Verb({"remove", "tab2"}).exit_code, 0);
   // Each key goes whole, and then it is not there.
   for (const std::string& line : lines) {
     EXPECT_EQ(Verb({"remove", line}).exit_code, 0) << line;
