@@ -9,6 +9,7 @@
 #include "engine/chunk_digest.h"
 #include "engine/coding.h"
 #include "engine/entry_chunk.h"
+#include "engine/shared_files.h"
 
 namespace zelvo {
 namespace {
@@ -83,6 +84,38 @@ std::optional<std::u16string> KeyAt(std::span<const uint8_t> bytes) {
   return key;
 }
 
+// Whether the file ends inside a chunk, or after a whole one without the
+// checksum, and what is missing past its end then.
+void NoteCut(std::span<const uint8_t> bytes, bool has_checksum, Salvage* salvage) {
+  constexpr size_t kChecksumChunkSize = kChunkHeaderSize + kDigestSize;
+  if (salvage->lost.empty() ||
+      salvage->lost.back().offset + salvage->lost.back().length < bytes.size()) {
+    // The last chunk was whole: the file is cut only when it lacks its end.
+    salvage->cut_short = !has_checksum && bytes.size() >= kMagicSize;
+    if (salvage->cut_short) salvage->missing_bytes = kChecksumChunkSize;
+    return;
+  }
+  const size_t start = salvage->lost.back().offset;
+  const std::span<const uint8_t> rest = bytes.subspan(start);
+  if (rest.size() < kChunkHeaderSize) {
+    // Even a header cut through, when no checksum came before it.
+    salvage->cut_short = !has_checksum;
+    if (salvage->cut_short)
+      salvage->missing_bytes = kChunkHeaderSize - rest.size() + kChecksumChunkSize;
+    return;
+  }
+  const std::optional<ChunkTag> tag = TagNear(salvage->kind, rest.data());
+  if (!tag) return;
+  const size_t end = kChunkHeaderSize + size_t{DecodeFixed32(rest.data() + kChunkTagSize)};
+  // A length that no store file could hold, or a checksum not of a digest's
+  // size, is damage rather than a cut.
+  const bool plausible =
+      *tag == kChecksumTag ? end == kChecksumChunkSize : start + end <= kMaxStoreFileSize;
+  if (end <= rest.size() || !plausible) return;
+  salvage->cut_short = true;
+  salvage->missing_bytes = end - rest.size() + (*tag == kChecksumTag ? 0 : kChecksumChunkSize);
+}
+
 }  // namespace
 
 Salvage SalvageStore(Platform* platform, std::span<const uint8_t> bytes) {
@@ -151,6 +184,7 @@ Salvage SalvageStore(Platform* platform, std::span<const uint8_t> bytes) {
     at += chunk.size();
   }
   close_lost(bytes.size());
+  NoteCut(bytes, checksum.has_value(), &salvage);
   uint8_t computed[kDigestSize];
   salvage.verified = salvage.lost.empty() && checksum && hashing && digest.Finish(computed) &&
                      std::memcmp(computed, checksum->data(), kDigestSize) == 0;

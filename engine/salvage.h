@@ -56,6 +56,14 @@ struct Salvage {
   };
   std::vector<Lost> lost;
 
+  // The file was cut short: it ends inside a chunk whose header can still
+  // be read, or after a whole chunk with no checksum. `missing_bytes` counts
+  // what is known to be missing past its end: the rest of the chunk cut
+  // through and the checksum that ends every store file. What was written
+  // after them cannot be told.
+  bool cut_short = false;
+  size_t missing_bytes = 0;
+
   // Chunks taken whose tag differed from a known one in one byte.
   size_t repaired_tags = 0;
   // The decoding work allowed for the file ran out: candidates found after

@@ -117,18 +117,27 @@ class Recovery {
     if (salvage.has_details) out << "  kept names, e-mail, country and opt-in\n";
     if (salvage.has_member_id) out << "  kept member id\n";
     size_t lost_bytes = 0;
+    size_t lost_entries = 0;
     for (const Salvage::Lost& lost : salvage.lost) {
       out << "  lost bytes " << lost.offset << " to " << lost.offset + lost.length - 1;
       if (lost.key) out << ": the entry of " << TextLine(*lost.key);
       out << '\n';
       lost_bytes += lost.length;
+      lost_entries += lost.key.has_value();
     }
     if (salvage.kind == Salvage::Kind::kDataStore) {
-      out << "  " << Counted(salvage.entries.size(), "entry", "entries") << " kept";
+      out << "  " << Counted(salvage.entries.size(), "entry", "entries") << " kept, "
+          << (salvage.cut_short ? "at least " : "") << lost_entries << " lost";
     } else {
       out << "  " << (salvage.has_details + salvage.has_member_id) << " of 2 parts kept";
     }
-    out << ", " << Counted(lost_bytes, "byte", "bytes") << " lost.\n";
+    out << ", " << Counted(lost_bytes, "byte", "bytes") << " lost";
+    if (salvage.cut_short) out << " and at least " << salvage.missing_bytes << " past the end";
+    out << ".\n";
+    if (salvage.cut_short) {
+      out << "  The file was cut short: it ends before its checksum. What was written\n"
+             "  past its end, and how many entries, cannot be told.\n";
+    }
     if (salvage.repaired_tags > 0) {
       out << "  " << Counted(salvage.repaired_tags, "chunk", "chunks")
           << " had a tag one byte off and were taken as the tag they differ from.\n";

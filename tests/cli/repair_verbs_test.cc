@@ -186,10 +186,25 @@ TEST_F(RepairVerbsTest, RecoverOfADamagedChecksumLosesNothing) {
   LayOut("data.zd2", damaged);
   const VerbOutcome recovered = Verb({"recover"});
   EXPECT_EQ(recovered.exit_code, 0) << recovered.errors;
-  EXPECT_NE(recovered.output.find("1000 entries kept, 0 bytes lost"), std::string::npos);
+  EXPECT_NE(recovered.output.find("1000 entries kept, 0 lost, 0 bytes lost."), std::string::npos);
   EXPECT_EQ(StoredEntries().size(), 1000u);
   // The damaged store file itself was read, then kept aside by the save.
   EXPECT_EQ(Verb({"check"}).exit_code, 0);
+}
+
+TEST_F(RepairVerbsTest, RecoverOfACutFileCountsWhatIsMissing) {
+  const testing::NumberedStore store = NumberedEntries(10);
+  const size_t ninth = store.offsets[9];
+  const std::string file = base_.Path("cut.zd2");
+  testing::WriteFileBytes(file, store.bytes.substr(0, ninth + 20));
+  const VerbOutcome recovered = Verb({"recover", file});
+  EXPECT_EQ(recovered.exit_code, 0) << recovered.errors;
+  const size_t missing = store.bytes.size() - ninth - 20;
+  EXPECT_NE(recovered.output.find("9 entries kept, at least 1 lost, 20 bytes lost and at least " +
+                                  std::to_string(missing) + " past the end."),
+            std::string::npos)
+      << recovered.output;
+  EXPECT_NE(recovered.output.find("The file was cut short"), std::string::npos);
 }
 
 TEST_F(RepairVerbsTest, RecoverOfAProfileAndOfANamedFile) {

@@ -86,6 +86,40 @@ TEST(SalvageTest, DamageInTheChecksumOnlyLosesNothing) {
   EXPECT_EQ(Salvaged("XXXX" + store.bytes.substr(4)).kind, Salvage::Kind::kDataStore);
 }
 
+// A file cut short lacks the rest of the chunk it cuts through and the
+// checksum; what followed them cannot be told.
+TEST(SalvageTest, ACutFileCountsWhatIsMissingPastItsEnd) {
+  const testing::NumberedStore store = NumberedEntries(10);
+  const size_t checksum = store.bytes.size() - 24;
+  const size_t eighth = store.offsets[8];
+  const size_t ninth = store.offsets[9];
+  const struct {
+    const char* cut;
+    size_t size;
+    bool cut_short;
+    size_t missing;
+    size_t entries;
+  } rows[] = {
+      {"inside an entry", ninth + 20, true, checksum - ninth - 20 + 24, 9},
+      {"inside an entry's header", eighth + 5, true, 3 + 24, 8},
+      {"after a whole entry", checksum, true, 24, 10},
+      {"inside the checksum", checksum + 10, true, 14, 10},
+      {"not at all", store.bytes.size(), false, 0, 10},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cut);
+    const Salvage salvage = Salvaged(store.bytes.substr(0, row.size));
+    EXPECT_EQ(salvage.cut_short, row.cut_short);
+    EXPECT_EQ(salvage.missing_bytes, row.missing);
+    EXPECT_EQ(salvage.entries.size(), row.entries);
+  }
+  EXPECT_EQ(Salvaged(store.bytes.substr(0, ninth + 20)).lost.at(0).key, NumberedKey(9));
+  // A length that runs past the end but no store file could hold is damage.
+  std::string damaged = store.bytes.substr(0, ninth + 20);
+  damaged.replace(ninth + 4, 4, Fixed32(0x7FFFFFFF));
+  EXPECT_FALSE(Salvaged(damaged).cut_short);
+}
+
 TEST(SalvageTest, ProfileFieldsOfWholeChunks) {
   const std::string details = StringField(u"Ann") + StringField(u"Lee") + StringField(u"a@x") +
                               Fixed32(76) + std::string(1, '\1');
