@@ -19,7 +19,10 @@ Folder* DataFolder::Get() {
   if (folder_) return folder_.get();
   std::string base;
   fault_ = FolderFault();
-  if (!platform_->CommonAppDataFolder(&base)) {
+  // A reader creates not even the base folder: one that is missing is then
+  // found so, and named, on the way.
+  const bool create = use_ == FolderUse::kChange;
+  if (!platform_->CommonAppDataFolder(&base, create) && (create || base.empty())) {
     path_.clear();
     base_path_ = base;
     fault_ = {base, FileError::kUnavailable};

@@ -38,7 +38,7 @@ class FuzzPlatform final : public PlatformWrapper {
     return file ? std::make_unique<UnflushedFile>(std::move(file)) : nullptr;
   }
   bool SyncFolder(const Folder&) override { return true; }
-  bool CommonAppDataFolder(std::string* folder) override {
+  bool CommonAppDataFolder(std::string* folder, bool) override {
     *folder = base_;
     return true;
   }

@@ -107,7 +107,7 @@ class MemoryPlatform final : public Platform {
   }
   void GrantEveryoneAccessToFolder(const Folder&, FolderSharing) override {}
   void GrantEveryoneAccessToFile(const Folder&, std::string_view) override {}
-  bool CommonAppDataFolder(std::string*) override { return false; }
+  bool CommonAppDataFolder(std::string*, bool) override { return false; }
   std::vector<std::string> CommonFilesFolders() override { return {}; }
   std::u16string ProcessCommandLine() override { return u"fuzzer"; }
   std::chrono::system_clock::time_point CurrentTime() override { return {}; }

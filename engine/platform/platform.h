@@ -319,9 +319,10 @@ class Platform {
   // --- Machine ---------------------------------------------------------------
 
   // The folder below which machine-wide application data lives, created when
-  // missing. False when it cannot be had; `*folder` is then the path tried
-  // (empty when there is none).
-  virtual bool CommonAppDataFolder(std::string* folder) = 0;
+  // missing and `create` (a reader leaves the disk as it is). False when it
+  // cannot be had, or is missing and not created; `*folder` is then the path
+  // tried (empty when there is none).
+  virtual bool CommonAppDataFolder(std::string* folder, bool create) = 0;
 
   // The folders below which machine-wide programs are installed, in the
   // order to look for a program there; empty when none can be had.

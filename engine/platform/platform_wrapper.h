@@ -66,8 +66,8 @@ class PlatformWrapper : public Platform {
   void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) override {
     target_->GrantEveryoneAccessToFile(folder, name);
   }
-  bool CommonAppDataFolder(std::string* folder) override {
-    return target_->CommonAppDataFolder(folder);
+  bool CommonAppDataFolder(std::string* folder, bool create) override {
+    return target_->CommonAppDataFolder(folder, create);
   }
   std::vector<std::string> CommonFilesFolders() override { return target_->CommonFilesFolders(); }
   std::u16string ProcessCommandLine() override { return target_->ProcessCommandLine(); }

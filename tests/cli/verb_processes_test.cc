@@ -105,6 +105,20 @@ TEST_F(VerbProcessesTest, BatchLinesAndAMissingToolAreTold) {
 #endif
 }
 
+// A reader creates not even a base folder that is missing: it names the one
+// it tried. The first change makes it, as the library does.
+TEST_F(VerbProcessesTest, AReaderLeavesAMissingBaseFolderMissing) {
+  const std::string fresh = base_.Path("fresh");
+  ChildOptions options;
+  options.environment = {"ZELVO_COMMON_APPDATA=" + fresh};
+  const ChildOutcome listed = Host({"list"}, options);
+  EXPECT_EQ(listed.exit_code, 3);
+  EXPECT_NE(listed.errors.find("fresh"), std::string::npos) << listed.errors;
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  EXPECT_EQ(Host({"add", "k", "v"}, options).exit_code, 0);
+  EXPECT_EQ(Host({"list"}, options).output, "K\n");
+}
+
 TEST_F(VerbProcessesTest, AnImportAndApplicationsAddingDataLoseNothing) {
   constexpr int kImported = 3000;
   constexpr int kAdded = 100;

@@ -14,9 +14,12 @@ TEST(PlatformTest, BaseFolderThatCannotBeCreatedIsNotResolvable) {
   testing::TempFolder base;
   testing::SetVariable("ZELVO_COMMON_APPDATA", base.Path("missing/deeper"));
   std::string folder;
-  EXPECT_FALSE(Platform::Default()->CommonAppDataFolder(&folder));
+  EXPECT_FALSE(Platform::Default()->CommonAppDataFolder(&folder, true));
   testing::SetVariable("ZELVO_COMMON_APPDATA", base.Path("new"));
-  EXPECT_TRUE(Platform::Default()->CommonAppDataFolder(&folder));
+  // A reader makes nothing, not even the base folder.
+  EXPECT_FALSE(Platform::Default()->CommonAppDataFolder(&folder, false));
+  EXPECT_EQ(folder, base.Path("new"));
+  EXPECT_TRUE(Platform::Default()->CommonAppDataFolder(&folder, true));
   EXPECT_EQ(folder, base.Path("new"));
   testing::UnsetVariable("ZELVO_COMMON_APPDATA");
 }

@@ -57,7 +57,7 @@ class TestPlatform : public PlatformWrapper {
   // Files put in place by a rename: saves of store files, copies kept.
   int renames = 0;
 
-  bool CommonAppDataFolder(std::string* folder) override {
+  bool CommonAppDataFolder(std::string* folder, bool) override {
     ++file_system_calls;
     if (!app_data) return false;
     *folder = *app_data;

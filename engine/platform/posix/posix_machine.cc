@@ -27,10 +27,10 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-bool PosixPlatform::CommonAppDataFolder(std::string* folder) {
+bool PosixPlatform::CommonAppDataFolder(std::string* folder, bool create) {
   std::string base = EnvironmentOr("ZELVO_COMMON_APPDATA", "/var/lib");
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  if (!IsFolder(base)) ::mkdir(base.c_str(), 0755);
+  if (create && !IsFolder(base)) ::mkdir(base.c_str(), 0755);
   const bool there = IsFolder(base);
   *folder = std::move(base);
   return there;

@@ -29,11 +29,11 @@ bool MachineFolder(const wchar_t* variable, int shell_folder, std::string* folde
 
 }  // namespace
 
-bool Win32Platform::CommonAppDataFolder(std::string* folder) {
+bool Win32Platform::CommonAppDataFolder(std::string* folder, bool create) {
   if (!MachineFolder(L"ZELVO_COMMON_APPDATA", kCommonAppData, folder)) return false;
   // An override names a folder that may not be there yet.
   const std::wstring wide = WidePath(*folder);
-  ::CreateDirectoryW(wide.c_str(), nullptr);
+  if (create) ::CreateDirectoryW(wide.c_str(), nullptr);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }

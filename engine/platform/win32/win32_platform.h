@@ -42,7 +42,7 @@ class Win32Platform final : public Platform {
   void GrantEveryoneAccessToFolder(const Folder& folder, FolderSharing sharing) override;
   void GrantEveryoneAccessToFile(const Folder& folder, std::string_view name) override;
 
-  bool CommonAppDataFolder(std::string* folder) override;
+  bool CommonAppDataFolder(std::string* folder, bool create) override;
   std::vector<std::string> CommonFilesFolders() override;
   std::u16string ProcessCommandLine() override;
   std::chrono::system_clock::time_point CurrentTime() override {
