@@ -119,6 +119,55 @@ TEST_F(VerbProcessesTest, AReaderLeavesAMissingBaseFolderMissing) {
   EXPECT_EQ(Host({"list"}, options).output, "K\n");
 }
 
+#ifndef _WIN32
+// Stored text that would steer a terminal (escape sequences, C1 controls, a
+// bidirectional override) reaches one escaped: from command mode, from
+// batch mode and from the monitor. A script reading a pipe gets the bytes.
+TEST_F(VerbProcessesTest, StoredTextReachesATerminalEscaped) {
+  const std::string steering[] = {"\x1B]0;owned\x07", "\x1B[2J",
+                                  "\xC2\x9B"
+                                  "31m",
+                                  "\xE2\x80\xAE"
+                                  "txt.exe"};
+  const std::string escaped[] = {"\\u001B]0;owned\\u0007", "\\u001B[2J", "\\u009B31m",
+                                 "\\u202Etxt.exe"};
+  std::string values;
+  for (const std::string& value : steering) values += value + '\0';
+  ChildOptions input;
+  input.input = values;
+  ASSERT_EQ(Host({"add", "-0", "k", "--from", "-"}, input).exit_code, 0);
+
+  const std::filesystem::path runtime = base_.Path("run");
+  std::filesystem::create_directories(runtime);
+  ChildOptions monitored;
+  monitored.environment = {"XDG_RUNTIME_DIR=" + runtime.string()};
+  testing::LiveChild monitor({ZELVO_MONITOR_PATH}, monitored);
+  const std::filesystem::path socket = runtime / "Zelvo5 Debugging Tool";
+  for (int i = 0; i < 500 && !std::filesystem::exists(socket); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(std::filesystem::exists(socket));
+
+  ChildOptions on_terminal = monitored;
+  on_terminal.output_on_terminal = true;
+  const std::vector<std::string> command = {"GETDATA", "datakey=\"k\""};
+  const std::string shown = Host(command, on_terminal).output;
+  on_terminal.input = "# the same in a batch\nGETDATA,datakey=\"k\"\n";
+  const std::string batch = Host({"-"}, on_terminal).output;
+  const std::string piped = Host(command).output;
+  const std::optional<std::string> echoed = monitor.ReadLine(5000);
+  ASSERT_TRUE(echoed.has_value());
+  for (size_t i = 0; i < std::size(steering); ++i) {
+    SCOPED_TRACE(escaped[i]);
+    for (const std::string* output : {&shown, &batch, &*echoed}) {
+      EXPECT_EQ(output->find(steering[i]), std::string::npos) << *output;
+      EXPECT_NE(output->find(escaped[i]), std::string::npos) << *output;
+    }
+    EXPECT_NE(piped.find(steering[i]), std::string::npos);
+  }
+}
+#endif
+
 TEST_F(VerbProcessesTest, AnImportAndApplicationsAddingDataLoseNothing) {
   constexpr int kImported = 3000;
   constexpr int kAdded = 100;

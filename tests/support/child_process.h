@@ -29,6 +29,9 @@ struct ChildOptions {
   bool stoppable = false;
 #ifndef _WIN32
   std::optional<unsigned> user;  // run as this user id (and group), when root
+  // RunChild: its standard output is a terminal (a pseudo-terminal that
+  // passes bytes unchanged), as when a person runs it.
+  bool output_on_terminal = false;
 #endif
 };
 

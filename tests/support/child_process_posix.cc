@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,7 +35,29 @@ int ExitCodeOf(int status) {
   ::_exit(127);
 }
 
-// Reads the descriptor to its end.
+// A pseudo-terminal as a pipe would be: `ends[0]` its master side to read,
+// `ends[1]` the terminal, raw, so that bytes pass it unchanged.
+bool OpenTerminal(int ends[2]) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) return false;
+  const char* name =
+      ::grantpt(master) == 0 && ::unlockpt(master) == 0 ? ::ptsname(master) : nullptr;
+  const int terminal = name ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+  termios mode;
+  if (terminal < 0 || ::tcgetattr(terminal, &mode) != 0) {
+    ::close(master);
+    if (terminal >= 0) ::close(terminal);
+    return false;
+  }
+  ::cfmakeraw(&mode);
+  ::tcsetattr(terminal, TCSANOW, &mode);
+  ends[0] = master;
+  ends[1] = terminal;
+  return true;
+}
+
+// Reads the descriptor to its end (for a terminal's master side: until the
+// last holder of the terminal closed it, EIO).
 std::string ReadToEnd(int fd) {
   std::string text;
   char buffer[4096];
@@ -67,7 +90,8 @@ std::string ProgramForAnyUser(const std::string& program,
 
 ChildOutcome RunChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 ||
+      !(options.output_on_terminal ? OpenTerminal(out) : ::pipe2(out, O_CLOEXEC) == 0)) {
     return {};
   }
   const pid_t pid = ::fork();
