@@ -34,6 +34,10 @@ echo "## zelvo import and export, by the number of entries"
 build/bin/zelvo_import_bench
 
 echo
+echo "## zelvo add --from - against a batch of ADDDATA lines"
+python3 bench/bulk_add.py build/bin/zelvo
+
+echo
 echo "## zelvo recover: salvage by file size, a crafted file and a damaged store"
 build/bin/zelvo_salvage_bench
 
