@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config python3 nlohmann-json3-dev
+  python3-pip python3-setuptools python3-wheel
   libssl-dev libacl1-dev acl
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev

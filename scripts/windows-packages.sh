@@ -53,7 +53,8 @@ for arch in x86 x64; do
   cp "$build/bin/zelvo.lib" "$build/library/libzelvo.dll.a" "$sdk/lib/$arch/"
 done
 cp packaging/windows/zelvo.nsh "$sdk/nsis/"
-cp bindings/python/zelvo.py bindings/csharp/Zelvo.cs "$sdk/bindings/"
+cp bindings/python/zelvo.py bindings/python/pyproject.toml bindings/csharp/Zelvo.cs \
+  bindings/csharp/Zelvo.Net.csproj "$sdk/bindings/"
 cp examples/host.c packaging/windows/app-setup.nsi "$sdk/example/"
 sed 's/$/\r/' LICENSE >"$sdk/LICENSE.txt"
 sed "s/@VERSION@/$version/" packaging/windows/sdk-README.txt | sed 's/$/\r/' >"$sdk/README.txt"

@@ -1,6 +1,7 @@
-// The C# binding against the built library: a round trip of texts beyond
-// Latin-1 and of long values, and the result codes of a missing key and an
-// unknown command, in a data folder of its own. Exits 0 when everything
+// The C# binding against the built library, in a data folder of its own:
+// texts through the typed calls exactly, what the parameter text cannot
+// carry refused, answers that filled the buffer flagged, and the result
+// codes of a missing key and an unknown command. Exits 0 when everything
 // holds, 1 otherwise.
 using System;
 using System.IO;
@@ -10,24 +11,23 @@ static class CsharpBindingTest
 {
     static int failures = 0;
 
-    static void Expect(string what, int result, string answer, int expectedResult,
-                       string expectedAnswer)
+    static void Expect(string what, bool holds)
     {
-        if (result == expectedResult && answer == expectedAnswer) return;
-        Console.Error.WriteLine("FAIL {0}: {1} \"{2}\", expected {3} \"{4}\"", what, result,
-                                answer, expectedResult, expectedAnswer);
+        if (holds) return;
+        Console.Error.WriteLine("FAIL " + what);
         failures++;
     }
 
-    static void RoundTrip(string key, string value, string expected)
+    static void Throws<T>(string what, Action action) where T : Exception
     {
-        string answer;
-        int result = Zelvo.Command("ADDDATA",
-                                   "datakey=\"" + key + "\",datastring=\"" + value + "\"",
-                                   out answer);
-        Expect("ADDDATA " + key, result, answer, ZelvoResult.Ok, "");
-        result = Zelvo.Command("GETDATA", "datakey=\"" + key + "\"", out answer);
-        Expect("GETDATA " + key, result, answer, ZelvoResult.Ok, expected);
+        try
+        {
+            action();
+            Expect(what + ": no exception", false);
+        }
+        catch (T)
+        {
+        }
     }
 
     static int Main()
@@ -38,7 +38,10 @@ static class CsharpBindingTest
         Environment.SetEnvironmentVariable("ZELVO_COMMON_APPDATA", data);
         try
         {
-            return RunCases();
+            InjectionTable();
+            FullAnswers();
+            FailuresAndProfile();
+            return failures == 0 ? 0 : 1;
         }
         finally
         {
@@ -46,17 +49,77 @@ static class CsharpBindingTest
         }
     }
 
-    static int RunCases()
+    // Texts that a parameter string built by hand would break: stored
+    // exactly, or refused.
+    static void InjectionTable()
     {
-        RoundTrip("é", "é", "é");
-        RoundTrip("clef", "\U0001D11E", "\U0001D11E");
-        RoundTrip("255", new string('a', 255), new string('a', 255));
-        RoundTrip("300", new string('b', 300), new string('b', 255));
+        string[] refused = { "say \"hi\"", "report\",datakey=\"Licence", "recent\0junk" };
+        foreach (string text in refused)
+        {
+            Throws<ArgumentException>("AddData key " + text, () => Zelvo.AddData(text, "v"));
+            Throws<ArgumentException>("AddData value " + text, () => Zelvo.AddData("k", text));
+            Throws<ArgumentException>("UpdateUser " + text, () => Zelvo.UpdateUser(firstName: text));
+        }
         string answer;
-        Expect("missing key", Zelvo.Command("GETDATA", "datakey=\"none\"", out answer), answer,
-               ZelvoResult.ItemNotFound, "");
-        Expect("unknown command", Zelvo.Command("NOSUCH", null, out answer), answer,
-               ZelvoResult.UnknownCommand, "");
-        return failures == 0 ? 0 : 1;
+        Expect("nothing smuggled",
+               Zelvo.Command("GETDATA", "datakey=\"Licence\"", out answer) ==
+                   ZelvoResult.ItemNotFound);
+        Throws<ArgumentException>("raw NUL",
+                                  () => Zelvo.Command("GETDATA", "datakey=\"k\"\0x", out answer));
+
+        string[] stored = { "a,b", "a=b", "é", "\U0001D11E", new string('x', 254) };
+        foreach (string text in stored)
+        {
+            Zelvo.AddData(text, text);
+            Expect("GetData " + text, Zelvo.GetData(text) == text);
+            Zelvo.DeleteData(text, text);
+            try
+            {
+                Zelvo.GetData(text);
+                Expect("deleted " + text, false);
+            }
+            catch (ZelvoException error)
+            {
+                Expect("deleted " + text, error.Code == ZelvoResult.ItemNotFound);
+            }
+        }
+    }
+
+    static void FullAnswers()
+    {
+        foreach (int length in new[] { 255, 300 })
+        {
+            string key = "long" + length;
+            Zelvo.AddData(key, new string('b', length));
+            string answer;
+            bool truncated;
+            ZelvoResult result = Zelvo.Command("GETDATA", "datakey=\"" + key + "\"", out answer,
+                                               out truncated);
+            Expect("raw " + key, result == ZelvoResult.Ok && truncated &&
+                                     answer == new string('b', 255));
+            try
+            {
+                Zelvo.GetData(key);
+                Expect("cut " + key, false);
+            }
+            catch (ZelvoAnswerTruncatedException error)
+            {
+                Expect("cut answer " + key, error.Answer == new string('b', 255));
+            }
+        }
+    }
+
+    static void FailuresAndProfile()
+    {
+        string answer;
+        Expect("unknown command",
+               Zelvo.Command("NOSUCH", null, out answer) == ZelvoResult.UnknownCommand);
+        Zelvo.UpdateUser(firstName: "Ann", countryId: 81, optIn: true, memberId: "M-1");
+        Expect("first name", Zelvo.GetValue(ZelvoField.FirstName) == "Ann");
+        Expect("country", Zelvo.GetValue(ZelvoField.CountryId) == "81");
+        Zelvo.DeleteUser();
+        Zelvo.Rebuild();
+        Expect("candidates", Zelvo.LibraryCandidates()[0] == "libzelvo.so.5" ||
+                                 Environment.GetEnvironmentVariable("ZELVO_LIBRARY") != null);
     }
 }
