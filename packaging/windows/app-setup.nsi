@@ -36,6 +36,10 @@ Section "${APP_NAME}"
   ; The application's own files go here.
 
   !insertmacro ZELVO_INSTALL
+  ; The kit leaves $OUTDIR, the shell folders' context and the registry view
+  ; as they were: the application's own files still go to $INSTDIR (this
+  ; script stands for them here).
+  File "/oname=app-setup.nsi" "${__FILE__}"
 
   ; The application's first entry in the shared store.
   !insertmacro ZELVO_COMMAND ADDDATA `datakey="${APP_NAME}",datastring="installed"` $0 $1
@@ -46,12 +50,19 @@ Section "${APP_NAME}"
   WriteRegStr HKLM "${APP_KEY}" "DisplayName" "${APP_NAME}"
   WriteRegStr HKLM "${APP_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${APP_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+
+  ; A file in use is replaced at the next restart: offer it (silently, not).
+  ${If} ${RebootFlag}
+    MessageBox MB_YESNO|MB_ICONQUESTION "Files in use are replaced when Windows restarts. Restart now?" /SD IDNO IDNO +2
+    Reboot
+  ${EndIf}
 SectionEnd
 
 Section "Uninstall"
   ; The application's entry goes; the store and the profile stay.
   !insertmacro ZELVO_COMMAND DELDATA `datakey="${APP_NAME}",datastring="installed"` $0 $1
   !insertmacro ZELVO_UNINSTALL
+  Delete "$INSTDIR\app-setup.nsi"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${APP_KEY}"

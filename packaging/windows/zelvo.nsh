@@ -23,15 +23,23 @@
 ;
 ;   ; One command through the installed library (installer or uninstaller):
 ;   !insertmacro ZELVO_COMMAND ADDDATA `datakey="Recent",datastring="a.prj"` $0 $1
-;   ; $0: the result code (0 for success); $1: the answer (up to 255
-;   ; characters; GETDATA and GETVALUE answer one).
+;   ; $0: the result code (0 for success), or ${ZELVO_LOAD_FAILED} (-1)
+;   ; when Zelvo.dll could not be loaded or has no ZelvoCommandW; $1: the
+;   ; answer (up to 255 characters; GETDATA and GETVALUE answer one).
 ;
 ; The 32-bit files go to "<common files (x86)>\Orvane Systems\Zelvo\", where
 ; the libraries look for the tool, and on 64-bit Windows the 64-bit library
 ; and host to "<common files>\Orvane Systems\Zelvo\". The counts of each go
-; to the registry view of its architecture. The macros use and restore $R0
-; to $R4 and $0 to $4; they set SetShellVarContext all and the default
-; registry view.
+; to the registry view of its architecture, and so does the folder, as the
+; value InstallDir of HKLM\Software\Orvane Systems\Zelvo, where programs
+; find the library of their architecture. A file already there without a
+; count was put there by a program that did not count it: it counts as one
+; user more, so that it stays for that program. A file in use is replaced
+; when Windows restarts (the reboot flag is set; the installer decides
+; whether to ask for a restart), and one whose count ends while it is in
+; use is deleted then. The macros use and restore $R0 to $R4 and $0 to $4,
+; and leave $OUTDIR, the shell folders' context, the registry view and the
+; overwrite mode as they found them.
 
 !ifndef ZELVO_NSH_INCLUDED
 !define ZELVO_NSH_INCLUDED
@@ -50,6 +58,10 @@
 !define ZELVO_DATA_FOLDER "$APPDATA\${ZELVO_COMPANY}\${ZELVO_PRODUCT}"
 !define ZELVO_SHARED_DLLS "Software\Microsoft\Windows\CurrentVersion\SharedDLLs"
 !define ZELVO_CLASS_KEY "Software\Classes\zvm"
+!define ZELVO_INSTALL_KEY "Software\${ZELVO_COMPANY}\${ZELVO_PRODUCT}"
+; ZELVO_COMMAND's result when the library cannot be called: no result code
+; of the library or exit code of the tool is negative.
+!define ZELVO_LOAD_FAILED -1
 ; An answer and its terminator, in UTF-16 units.
 !define ZELVO_ANSWER_UNITS 256
 
@@ -85,6 +97,43 @@
   ${EndIf}
 !macroend
 
+; What the macros change of the installer's state, kept while they run.
+Var /GLOBAL ZelvoOutDir
+Var /GLOBAL ZelvoAllUsers
+Var /GLOBAL ZelvoAltRegView
+!macro _ZELVO_KEEP_STATE
+  StrCpy $ZelvoOutDir $OUTDIR
+  StrCpy $ZelvoAllUsers 0
+  ${If} ${ShellVarContextAll}
+    StrCpy $ZelvoAllUsers 1
+  ${EndIf}
+  StrCpy $ZelvoAltRegView 0
+  ${If} ${AltRegView}
+    StrCpy $ZelvoAltRegView 1
+  ${EndIf}
+!macroend
+!macro _ZELVO_RESTORE_STATE
+  ${If} $ZelvoOutDir != ""
+    SetOutPath $ZelvoOutDir
+  ${Else}
+    StrCpy $OUTDIR ""
+  ${EndIf}
+  ${If} $ZelvoAllUsers = 1
+    SetShellVarContext all
+  ${Else}
+    SetShellVarContext current
+  ${EndIf}
+  ${If} $ZelvoAltRegView = 1
+    !if ${NSIS_PTR_SIZE} > 4
+      SetRegView 32
+    !else
+      SetRegView 64
+    !endif
+  ${Else}
+    SetRegView default
+  ${EndIf}
+!macroend
+
 ; The files of Zelvo that installers share, for one architecture each:
 ; ACTION FOLDER ARCH VIEW NAME for every one, so that install and uninstall
 ; walk one list.
@@ -101,9 +150,10 @@
 !macroend
 
 ; Installs FOLDER\NAME from ${ZELVO_REDIST}\ARCH\NAME when it is missing or
-; older than the bundled one (by the version resource), and adds $R4 (1, or
-; 0 for an application already counted) to its count of users in the
-; registry view VIEW.
+; older than the bundled one (by the version resource), at the next restart
+; when it is in use, and adds $R4 (1, or 0 for an application already
+; counted) to its count of users in the registry view VIEW; a file there
+; without a count counts as one user more.
 !macro _ZELVO_INSTALL_FILE FOLDER ARCH VIEW NAME
   !getdllversion "${ZELVO_REDIST}\${ARCH}\${NAME}" _ZELVO_BUNDLED_
   !define /math _ZELVO_HIGH ${_ZELVO_BUNDLED_1} << 16
@@ -123,14 +173,34 @@
       ${EndIf}
     ${EndIf}
   ${EndIf}
+  ; Whether a file is there to count before this one is written.
+  StrCpy $R1 0
+  ${If} ${FileExists} "${FOLDER}\${NAME}"
+    StrCpy $R1 1
+  ${EndIf}
   ${If} $R0 = 1
     DetailPrint "Installing ${NAME} ${_ZELVO_BUNDLED_1}.${_ZELVO_BUNDLED_2}.${_ZELVO_BUNDLED_3} (${ARCH})"
+    ; A file in use cannot be replaced now: the new one goes beside it and
+    ; takes its place at the next restart.
+    ClearErrors
     File "${ZELVO_REDIST}\${ARCH}\${NAME}"
+    ${If} ${Errors}
+      ClearErrors
+      File "/oname=${NAME}.zelvo-update" "${ZELVO_REDIST}\${ARCH}\${NAME}"
+      Rename /REBOOTOK "${FOLDER}\${NAME}.zelvo-update" "${FOLDER}\${NAME}"
+      DetailPrint "${FOLDER}\${NAME} is in use: it is replaced when Windows restarts"
+    ${EndIf}
   ${Else}
     DetailPrint "Keeping ${FOLDER}\${NAME}: the same version or a newer one"
   ${EndIf}
   SetRegView ${VIEW}
+  ClearErrors
   ReadRegDWORD $R3 HKLM "${ZELVO_SHARED_DLLS}" "${FOLDER}\${NAME}"
+  ${If} ${Errors}
+  ${AndIf} $R1 = 1
+    DetailPrint "${FOLDER}\${NAME} was there without a count: its program counts as one user"
+    StrCpy $R3 1
+  ${EndIf}
   IntOp $R3 $R3 + $R4
   WriteRegDWORD HKLM "${ZELVO_SHARED_DLLS}" "${FOLDER}\${NAME}" $R3
   SetRegView default
@@ -149,7 +219,7 @@
     DetailPrint "Keeping ${FOLDER}\${NAME}: $R3 more programs use it"
   ${Else}
     DeleteRegValue HKLM "${ZELVO_SHARED_DLLS}" "${FOLDER}\${NAME}"
-    Delete "${FOLDER}\${NAME}"
+    Delete /REBOOTOK "${FOLDER}\${NAME}"
   ${EndIf}
   SetRegView default
 !macroend
@@ -160,7 +230,9 @@
   Push $R2
   Push $R3
   Push $R4
+  !insertmacro _ZELVO_KEEP_STATE
   SetShellVarContext all
+  SetOverwrite try
   StrCpy $R4 1
   !ifdef ZELVO_APPLICATION_KEY
     ReadRegStr $R0 HKLM "${ZELVO_APPLICATION_KEY}" "UninstallString"
@@ -170,12 +242,18 @@
   !endif
   SetOutPath "${ZELVO_FOLDER32}"
   !insertmacro _ZELVO_FILES32 _ZELVO_INSTALL_FILE
+  SetRegView 32
+  WriteRegStr HKLM "${ZELVO_INSTALL_KEY}" "InstallDir" "${ZELVO_FOLDER32}"
   ${If} ${RunningX64}
     ${DisableX64FSRedirection}
     SetOutPath "${ZELVO_FOLDER64}"
     !insertmacro _ZELVO_FILES64 _ZELVO_INSTALL_FILE
     ${EnableX64FSRedirection}
+    SetRegView 64
+    WriteRegStr HKLM "${ZELVO_INSTALL_KEY}" "InstallDir" "${ZELVO_FOLDER64}"
   ${EndIf}
+  SetRegView default
+  SetOverwrite lastused
 
   ; zvm: links, for every user, unless another installer registered them.
   ReadRegStr $R0 HKLM "${ZELVO_CLASS_KEY}\shell\open\command" ""
@@ -201,6 +279,7 @@
       SetErrorLevel 2
     ${EndIf}
   ${EndIf}
+  !insertmacro _ZELVO_RESTORE_STATE
   Pop $R4
   Pop $R3
   Pop $R2
@@ -208,13 +287,30 @@
   Pop $R0
 !macroend
 
+; Removes the folder value of the registry view VIEW once the library of
+; that view is no longer counted.
+!macro _ZELVO_FORGET_FOLDER FOLDER VIEW
+  SetRegView ${VIEW}
+  ClearErrors
+  ReadRegDWORD $R3 HKLM "${ZELVO_SHARED_DLLS}" "${FOLDER}\Zelvo.dll"
+  ${If} ${Errors}
+    DeleteRegValue HKLM "${ZELVO_INSTALL_KEY}" "InstallDir"
+    DeleteRegKey /ifempty HKLM "${ZELVO_INSTALL_KEY}"
+    DeleteRegKey /ifempty HKLM "Software\${ZELVO_COMPANY}"
+  ${EndIf}
+  SetRegView default
+!macroend
+
 !macro ZELVO_UNINSTALL
   Push $R3
+  !insertmacro _ZELVO_KEEP_STATE
   SetShellVarContext all
   !insertmacro _ZELVO_FILES32 _ZELVO_UNINSTALL_FILE
+  !insertmacro _ZELVO_FORGET_FOLDER "${ZELVO_FOLDER32}" 32
   ${If} ${RunningX64}
     ${DisableX64FSRedirection}
     !insertmacro _ZELVO_FILES64 _ZELVO_UNINSTALL_FILE
+    !insertmacro _ZELVO_FORGET_FOLDER "${ZELVO_FOLDER64}" 64
     RMDir "${ZELVO_FOLDER64}"
     RMDir "${ZELVO_FOLDER64}\.."
     ${EnableX64FSRedirection}
@@ -227,6 +323,7 @@
   ${EndIf}
   RMDir "${ZELVO_FOLDER32}"
   RMDir "${ZELVO_FOLDER32}\.."
+  !insertmacro _ZELVO_RESTORE_STATE
   Pop $R3
 !macroend
 
@@ -245,7 +342,7 @@
   Push $4
   StrCpy $0 `${WORD}`
   StrCpy $1 `${PARAMETERS}`
-  StrCpy $ZelvoResult 26 ; "Unknown error": the library could not be called
+  StrCpy $ZelvoResult ${ZELVO_LOAD_FAILED}
   StrCpy $ZelvoAnswer ""
   ; By its full path, never from the search path.
   System::Call 'kernel32::LoadLibraryExW(w "${ZELVO_LIBRARY}", p 0, i 0x8) p .r2'

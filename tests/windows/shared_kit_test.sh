@@ -7,7 +7,10 @@
 # are the newer ones and each application counts once; the files stay until
 # the last application leaves, and the data folder stays after it. Our own
 # setup counts as one application too. An installer calls the library 2,000
-# times through ZELVO_COMMAND and goes on intact. Every .exe and .dll of the
+# times through ZELVO_COMMAND and goes on intact, and is told when there is
+# no library to call. The kit records the folder of each architecture
+# (InstallDir), leaves the installer's output folder as it was, replaces
+# files in use at the next restart, and keeps files it finds uncounted. Every .exe and .dll of the
 # setup and of the SDK carries the version of its kit. The installers are
 # 32-bit programs: where none runs, only the versions are checked.
 set -euo pipefail
@@ -86,8 +89,17 @@ expect_installed() {
     done
   done
 }
+# The folder the kit recorded in registry VIEW: Windows path, or "" for none.
+expect_install_dir() {
+  local view=$1 expected=$2 what=$3 value
+  value=$("$run" reg query 'HKLM\Software\Orvane Systems\Zelvo' /v InstallDir "/reg:$view" \
+    2>/dev/null | tr -d '\r' | grep -F InstallDir | sed 's/.*REG_SZ *//' || true)
+  [ "$value" = "$expected" ] || fail "$what: InstallDir ($view) is '$value', not '$expected'"
+}
 expect_removed() {
   local what=$1
+  expect_install_dir 32 "" "$what"
+  expect_install_dir 64 "" "$what"
   [ ! -e "$programs32" ] || fail "$what: left $(ls "$programs32" | xargs)"
   [ ! -e "$programs64" ] || fail "$what: left $(ls "$programs64" | xargs)"
   [ "$(shared_count 32 "$windows32\\Zelvo.dll")" = none ] || fail "$what: a count is left"
@@ -106,6 +118,10 @@ install "$work/Alpha-setup.exe"
 expect_installed "$older_version" 1 "Alpha alone"
 install "$work/Beta-setup.exe"
 expect_installed "$current_version" 2 "Alpha, then Beta"
+expect_install_dir 32 "$windows32" "Alpha, then Beta"
+expect_install_dir 64 "$windows64" "Alpha, then Beta"
+[ -f "$drive/Program Files (x86)/Beta/app-setup.nsi" ] && [ ! -e "$programs32/app-setup.nsi" ] ||
+  fail "Beta's own file did not land in its own folder after ZELVO_INSTALL"
 # Installed again, an application is not counted again.
 install "$work/Beta-setup.exe"
 expect_installed "$current_version" 2 "Beta installed twice"
@@ -148,5 +164,55 @@ expect_installed "$current_version" 1 "the setup uninstalled"
 expect_answer Alpha "the setup uninstalled"
 uninstall Alpha
 expect_removed "all uninstalled"
+
+# No library to call: ZELVO_COMMAND says so with its own code.
+makensis -V1 -DZELVO_REDIST="$work/$current_version/zelvo-$current_version-sdk/redist" \
+  -DZELVO_NSH="$work/$current_version/zelvo-$current_version-sdk/nsis/zelvo.nsh" -DROUNDS=1 \
+  -DOUTFILE="$work/rounds.exe" "$top/tests/windows/command_rounds.nsi" ||
+  fail "the rounds script does not compile"
+"$run" "$work/rounds.exe" || fail "the rounds installer ended with $?"
+wineserver -w
+[ "$(tr -d '\r' <"$work/rounds.txt" 2>/dev/null)" = \
+  "1 rounds|ADDDATA -1 []|GETDATA -1 []|unloaded|sentinel" ] ||
+  fail "without a library the rounds installer wrote '$(cat "$work/rounds.txt" 2>/dev/null)'"
+
+# Files in use: Alpha's older ones, the library loaded by a running host.
+# Beta's install succeeds, counts them, and leaves them to the restart,
+# which puts the newer ones in place.
+install "$work/Alpha-setup.exe"
+(printf 'GETDATA,datakey="Alpha"\n'; sleep 120) | "$run" "$programs32/zelvo.exe" - \
+  >"$work/holder.txt" 2>/dev/null &
+for _ in $(seq 60); do
+  grep -q installed "$work/holder.txt" 2>/dev/null && break
+  sleep 0.5
+done
+grep -q installed "$work/holder.txt" || fail "the host holding the library did not answer"
+install "$work/Beta-setup.exe"
+found=$(python3 "$top/tests/windows/file_version.py" "$programs32/Zelvo.dll" | sed 's/.*: //')
+[ "$found" = "$older_version.0" ] || fail "the library in use was replaced at once ($found)"
+[ "$(shared_count 32 "$windows32\Zelvo.dll")" = 2 ] || fail "the library in use is not counted twice"
+"$run" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+  /v PendingFileRenameOperations >/dev/null 2>&1 || fail "no replacement waits for the restart"
+wineserver -k 2>/dev/null || true
+wineserver -w
+"$run" wineboot -r >/dev/null 2>&1
+wineserver -w
+expect_installed "$current_version" 2 "the files in use, after the restart"
+uninstall Alpha
+uninstall Beta
+expect_removed "the files in use, all uninstalled"
+
+# Files that another program put there without counting them stay for it.
+mkdir -p "$programs32" "$programs64"
+for file in "${files32[@]}"; do
+  cp "$work/$current_version/zelvo-$current_version-sdk/redist/x86/$file" "$programs32/"
+done
+for file in "${files64[@]}"; do
+  cp "$work/$current_version/zelvo-$current_version-sdk/redist/x64/$file" "$programs64/"
+done
+install "$work/Beta-setup.exe"
+expect_installed "$current_version" 2 "uncounted files, then Beta"
+uninstall Beta
+expect_installed "$current_version" 1 "uncounted files, Beta uninstalled"
 
 end_of_test "the kit shares the files among the applications"
