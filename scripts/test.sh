@@ -6,8 +6,8 @@
 # tests; each fuzzer for a short time; the Windows library, programs and tool
 # for 32 and 64 bits, tested under Wine with one prefix and one virtual
 # display; and the Windows setup program and SDK, installed and used in a
-# prefix of their own, and the kit that application installers share. Fails
-# when the tests changed the source tree.
+# prefix of their own, and the kits that application installers share (NSIS
+# and Windows Installer). Fails when the tests changed the source tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -87,6 +87,7 @@ fi
 ) >/dev/null &
 debian_builds=$!
 tests/windows/shared_kit_test.sh build-packages-5.6.0 build-packages
+tests/windows/msi_test.sh build-packages
 wait "$installer_test"
 wait "$debian_builds"
 

@@ -23,7 +23,7 @@ sdk=$out/zelvo-$version-sdk
 redist=$sdk/redist
 rm -rf "$out"
 mkdir -p "$redist/x86" "$redist/x64" "$sdk/include" "$sdk/lib/x86" "$sdk/lib/x64" \
-  "$sdk/nsis" "$sdk/bindings" "$sdk/example"
+  "$sdk/nsis" "$sdk/msi" "$sdk/bindings" "$sdk/example"
 
 # What ships is stripped of its debugging information: the files the setup
 # installs are the SDK's redistributable files.
@@ -53,6 +53,7 @@ for arch in x86 x64; do
   cp "$build/bin/zelvo.lib" "$build/library/libzelvo.dll.a" "$sdk/lib/$arch/"
 done
 cp packaging/windows/zelvo.nsh "$sdk/nsis/"
+cp packaging/windows/msi/zelvo.wxs packaging/windows/msi/zelvo-actions.wxi "$sdk/msi/"
 cp bindings/python/zelvo.py bindings/python/pyproject.toml bindings/csharp/Zelvo.cs \
   bindings/csharp/Zelvo.Net.csproj "$sdk/bindings/"
 cp examples/host.c packaging/windows/app-setup.nsi "$sdk/example/"
