@@ -11,6 +11,7 @@
 using System;
 using System.Collections.Generic;
 using System.IO;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 using Microsoft.Win32;
 
@@ -147,13 +148,14 @@ namespace OrvaneSystems
         static readonly bool OnWindows = Path.DirectorySeparatorChar == '\\';
         static readonly object LoadLock = new object();
         static List<string> tried;
+        static bool preloaded;
 
         /// <summary>Where the library is looked for, in order: the file
         /// ZELVO_LIBRARY names; on Windows Zelvo.dll in the folder the setup
         /// recorded (HKLM\Software\Orvane Systems\Zelvo, InstallDir, in this
-        /// process's registry view), else in the application's and the
-        /// system's folders; on Linux libzelvo.so.5 where the system's
-        /// linker finds it.</summary>
+        /// process's registry view), then in the application's own folder,
+        /// each by its full path (never the current folder or PATH); on
+        /// Linux libzelvo.so.5 where the system's linker finds it.</summary>
         public static IList<string> LibraryCandidates()
         {
             var candidates = new List<string>();
@@ -165,29 +167,47 @@ namespace OrvaneSystems
                                                   "InstallDir", null) as string;
                 if (!string.IsNullOrEmpty(folder))
                     candidates.Add(Path.Combine(folder, WindowsLibrary));
+                candidates.Add(Path.Combine(AppDomain.CurrentDomain.BaseDirectory, WindowsLibrary));
             }
-            candidates.Add(OnWindows ? WindowsLibrary : LinuxLibrary);
+            else
+            {
+                candidates.Add(LinuxLibrary);
+            }
             return candidates;
         }
 
         // Loads the library by its full path before the first call, so that
-        // the call's own lookup by name finds it loaded.
+        // the call's own lookup by name finds it loaded; on Linux the runtime
+        // name is left to that lookup. On Windows nothing is left to it: a
+        // search by name could find a Zelvo.dll planted in the current folder.
         static void Preload()
         {
             lock (LoadLock)
             {
-                if (tried != null) return;
-                tried = new List<string>();
-                foreach (string candidate in LibraryCandidates())
+                if (tried == null)
                 {
-                    tried.Add(candidate);
-                    if (!Path.IsPathRooted(candidate)) return;
-                    IntPtr loaded = OnWindows
-                        ? LoadLibraryExW(candidate, IntPtr.Zero,
-                                         LoadLibrarySearchDllLoadDir | LoadLibrarySearchDefaultDirs)
-                        : dlopen(candidate, RtldNow);
-                    if (loaded != IntPtr.Zero) return;
+                    tried = new List<string>();
+                    foreach (string candidate in LibraryCandidates())
+                    {
+                        tried.Add(candidate);
+                        if (!Path.IsPathRooted(candidate))
+                        {
+                            preloaded = true;
+                            break;
+                        }
+                        IntPtr loaded = OnWindows
+                            ? LoadLibraryExW(candidate, IntPtr.Zero,
+                                             LoadLibrarySearchDllLoadDir |
+                                                 LoadLibrarySearchDefaultDirs)
+                            : dlopen(candidate, RtldNow);
+                        if (loaded == IntPtr.Zero) continue;
+                        preloaded = true;
+                        break;
+                    }
                 }
+                if (!preloaded)
+                    throw new DllNotFoundException("the Zelvo library could not be loaded; tried " +
+                                                   string.Join(", ", tried));
             }
         }
 
@@ -217,8 +237,7 @@ namespace OrvaneSystems
             int result;
             try
             {
-                result = OnWindows ? WindowsCommand(word, parameters, output)
-                                   : LinuxCommand(word, parameters, output);
+                result = CallLibrary(word, parameters, output);
             }
             catch (DllNotFoundException error)
             {
@@ -231,6 +250,28 @@ namespace OrvaneSystems
             answer = new string(output, 0, length);
             truncated = length >= OutputCapacity - 1;
             return (ZelvoResult)result;
+        }
+
+        // Each import called from a method of its own, apart from Command: a
+        // runtime that binds an import when it compiles the method calling it
+        // (Mono does) then binds only the platform's own, and only after
+        // Preload.
+        static int CallLibrary(string word, string parameters, char[] output)
+        {
+            return OnWindows ? CallWindows(word, parameters, output)
+                             : CallLinux(word, parameters, output);
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static int CallWindows(string word, string parameters, char[] output)
+        {
+            return WindowsCommand(word, parameters, output);
+        }
+
+        [MethodImpl(MethodImplOptions.NoInlining)]
+        static int CallLinux(string word, string parameters, char[] output)
+        {
+            return LinuxCommand(word, parameters, output);
         }
 
         /// <summary>As the other Command, for a caller that does not ask

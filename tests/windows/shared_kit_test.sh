@@ -96,10 +96,15 @@ expect_install_dir() {
     2>/dev/null | tr -d '\r' | grep -F InstallDir | sed 's/.*REG_SZ *//' || true)
   [ "$value" = "$expected" ] || fail "$what: InstallDir ($view) is '$value', not '$expected'"
 }
+# Everything but the data folder gone. The folder values go with the last
+# count unless the last uninstaller was of the older kit, which knows no
+# such value (pass "older" then).
 expect_removed() {
-  local what=$1
-  expect_install_dir 32 "" "$what"
-  expect_install_dir 64 "" "$what"
+  local what=$1 last_kit=${2:-current}
+  if [ "$last_kit" = current ]; then
+    expect_install_dir 32 "" "$what"
+    expect_install_dir 64 "" "$what"
+  fi
   [ ! -e "$programs32" ] || fail "$what: left $(ls "$programs32" | xargs)"
   [ ! -e "$programs64" ] || fail "$what: left $(ls "$programs64" | xargs)"
   [ "$(shared_count 32 "$windows32\\Zelvo.dll")" = none ] || fail "$what: a count is left"
@@ -163,7 +168,7 @@ wineserver -w
 expect_installed "$current_version" 1 "the setup uninstalled"
 expect_answer Alpha "the setup uninstalled"
 uninstall Alpha
-expect_removed "all uninstalled"
+expect_removed "all uninstalled" older
 
 # No library to call: ZELVO_COMMAND says so with its own code.
 makensis -V1 -DZELVO_REDIST="$work/$current_version/zelvo-$current_version-sdk/redist" \
@@ -186,7 +191,8 @@ for _ in $(seq 60); do
   grep -q installed "$work/holder.txt" 2>/dev/null && break
   sleep 0.5
 done
-grep -q installed "$work/holder.txt" || fail "the host holding the library did not answer"
+grep -q installed "$work/holder.txt" ||
+  fail "the host holding the library did not answer: $(cat "$work/holder.txt" 2>/dev/null)"
 install "$work/Beta-setup.exe"
 found=$(python3 "$top/tests/windows/file_version.py" "$programs32/Zelvo.dll" | sed 's/.*: //')
 [ "$found" = "$older_version.0" ] || fail "the library in use was replaced at once ($found)"
