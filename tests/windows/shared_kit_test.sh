@@ -193,7 +193,9 @@ for _ in $(seq 60); do
 done
 grep -q installed "$work/holder.txt" ||
   fail "the host holding the library did not answer: $(cat "$work/holder.txt" 2>/dev/null)"
-install "$work/Beta-setup.exe"
+# Not waiting for the Wine session to end, as install does: the host keeps it
+# running, and a new session, like a restart, carries out what waits for one.
+"$run" "$work/Beta-setup.exe" /S || fail "Beta's install with files in use ended with $?"
 found=$(python3 "$top/tests/windows/file_version.py" "$programs32/Zelvo.dll" | sed 's/.*: //')
 [ "$found" = "$older_version.0" ] || fail "the library in use was replaced at once ($found)"
 [ "$(shared_count 32 "$windows32\Zelvo.dll")" = 2 ] || fail "the library in use is not counted twice"
