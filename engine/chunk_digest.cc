@@ -66,12 +66,16 @@ bool ChunkDigest::AddChunk(ChunkTag tag, std::span<const uint8_t> data) {
   return Hash(data);
 }
 
+size_t ChunkDigest::ResumedBytes(size_t size) const {
+  return position_ < resume_offset_ ? std::min(size, resume_offset_ - position_) : 0;
+}
+
 bool ChunkDigest::AddChunks(std::span<const uint8_t> chunks) {
-  // Chunks that lie wholly before the state resumed from need no look.
-  if (position_ + chunks.size() <= resume_offset_) {
-    position_ += chunks.size();
-    return true;
-  }
+  // Chunks that lie before the state resumed from need no look: the state
+  // lies on a chunk boundary of these very chunks.
+  const size_t known = ResumedBytes(chunks.size());
+  position_ += known;
+  chunks = chunks.subspan(known);
   // Every caller hands whole chunks.
   for (ChunkView chunk; TakeChunk(&chunks, &chunk);) {
     if (!AddChunk(chunk.tag, chunk.data)) return false;

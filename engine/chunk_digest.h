@@ -52,6 +52,10 @@ class ChunkDigest {
   // AddChunk for every chunk in `chunks` (whole chunks, laid out as in a
   // file).
   bool AddChunks(std::span<const uint8_t> chunks);
+  // How many of the next `size` bytes of chunks lie before the state resumed
+  // from: chunks whose data is in the state already, which AddChunks passes
+  // over without a look.
+  size_t ResumedBytes(size_t size) const;
 
   // The digest of what was fed; nothing can be fed after it.
   bool Finish(uint8_t digest[kDigestSize]);

@@ -101,19 +101,24 @@ FileStatus ChunkWriter::WriteChunk(const Chunk& chunk) {
 
 FileStatus ChunkWriter::WriteChunks(std::span<const uint8_t> chunks) {
   if (!file_ || write_failed_) return status_ = result::kWriteFailed;
+  const bool buffered = buffer_.size() + chunks.size() <= kBufferSize;
+  if (!buffered && !Flush()) return status_ = result::kWriteFailed;
+  // Chunks before the state the digest resumed from are whole already: they
+  // are the file's own, unchanged. Only the rest is looked at.
+  const size_t known = buffered ? 0 : digest_.ResumedBytes(chunks.size());
   ChunkView chunk;
-  for (std::span<const uint8_t> rest = chunks; !rest.empty();) {
+  for (std::span<const uint8_t> rest = chunks.subspan(known); !rest.empty();) {
     if (!TakeChunk(&rest, &chunk)) {
       // Nothing of it is written, and the file is not to replace the old one.
       write_failed_ = true;
       return status_ = result::kWriteFailed;
     }
   }
-  if (buffer_.size() + chunks.size() <= kBufferSize) {
+  if (buffered) {
     buffer_.insert(buffer_.end(), chunks.begin(), chunks.end());
     return status_ = 0;
   }
-  return status_ = Flush() && WriteAndHash(chunks) ? 0 : result::kWriteFailed;
+  return status_ = WriteAndHash(chunks) ? 0 : result::kWriteFailed;
 }
 
 FileStatus ChunkWriter::WriteChecksum() {
