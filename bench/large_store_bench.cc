@@ -1,5 +1,5 @@
-// Large stores at the format's limit. For stores of 100,000 and 1,000,000
-// entries (two values each), through the engine's commands:
+// Large stores at the format's limit. For stores of 10,000, 100,000 and
+// 1,000,000 entries (two values each), through the engine's commands:
 //  - a change (ADDDATA and DELDATA in turn) to the first, the middle and the
 //    last entry in key order, beside the format's limit: the floor (writing,
 //    flushing and renaming the same bytes, then flushing the folder) plus
@@ -7,10 +7,13 @@
 //    hash. All three are timed in turn in each round; the medians are
 //    printed, with the change over the limit;
 //  - the memory the loaded store holds, beside the file's size;
-//  - the load, zelvo export and zelvo import --replace, each in a process
-//    of its own, with its time and its peak of memory beyond an idle one.
-// Then the ratios of the largest size to the smallest (linear: their
-// sizes' ratio).
+//  - a change after another writer replaced the file, when the file it
+//    finds is damaged and kept aside first, beside one that finds it sound;
+//  - the load, zelvo check, zelvo export and zelvo import --replace, each in
+//    a process of its own, with its time and its peak of memory beyond an
+//    idle one; each beside reading and hashing the file.
+// Then the ratios of each size to the one before it (linear: their sizes'
+// ratio).
 //   zelvo_large_store_bench [ROUNDS [ENTRIES...]]
 #include <malloc.h>
 #include <sys/resource.h>
@@ -122,8 +125,35 @@ struct SizeFigures {
   size_t file_bytes;
   double change_ms[3];
   double held_ratio;
-  ChildFigures load, exported, imported;
+  ChildFigures load, checked, exported, imported;
 };
+
+// Seconds to read the whole file and hash it.
+double TimeReadAndHash(const std::string& path) {
+  const auto start = Clock::now();
+  const std::vector<uint8_t> bytes = FileBytes(path);
+  bench::TimeHash(bytes);
+  return Seconds(start);
+}
+
+// A change after another writer put `bytes` in place of the file, sound or
+// damaged: the change reads the file again, and keeps a damaged one aside
+// before it replaces it. Median seconds of `rounds`.
+double ChangeAfterWriter(CommandEngine* engine, const std::string& path,
+                         const std::vector<uint8_t>& bytes, int rounds) {
+  char16_t output[kOutputCapacity];
+  std::vector<double> times;
+  for (int round = 0; round < rounds; ++round) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const auto start = Clock::now();
+    engine->Dispatch(round % 2 == 0 ? u"ADDDATA" : u"DELDATA", u"datakey=KEY0000000,datastring=x",
+                     output);
+    times.push_back(Seconds(start));
+  }
+  return Median(times);
+}
 
 SizeFigures Measure(const std::string& base, int64_t entries, int rounds) {
   SizeFigures figures{};
@@ -173,8 +203,28 @@ SizeFigures Measure(const std::string& base, int64_t entries, int rounds) {
     std::printf("  %-7s %12.2f %12.2f %12.2f %12.2f %10.2f\n", names[p], figures.change_ms[p],
                 Median(floor) * 1e3, Median(hash) * 1e3, limit * 1e3, Median(change) / limit);
   }
+  const std::vector<uint8_t> sound = FileBytes(path);
+  std::vector<uint8_t> damaged = sound;
+  damaged[damaged.size() - 1] ^= 0x5A;  // in the checksum
+  const double after_sound = ChangeAfterWriter(engine.get(), path, sound, rounds);
+  const double after_damaged = ChangeAfterWriter(engine.get(), path, damaged, rounds);
+  std::printf(
+      "  a change after another writer: %.2f ms; when the file is damaged and kept "
+      "aside first %.2f ms (x%.2f)\n",
+      after_sound * 1e3, after_damaged * 1e3, after_damaged / after_sound);
   engine.reset();
+  std::filesystem::remove(floor_path);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
+      std::filesystem::remove(entry.path());
+    }
+  }
 
+  std::vector<double> reads;
+  for (int round = 0; round < 5; ++round) reads.push_back(TimeReadAndHash(path));
+  const double read = Median(reads);
+  figures.checked = InChild([&] { RunVerb({"check"}, ""); });
+  figures.checked.peak_mib -= idle.peak_mib;
   figures.exported = InChild([&] {
     if (!RunVerb({"export", "--data", base + "/export.json"}, "")) std::abort();
   });
@@ -184,12 +234,15 @@ SizeFigures Measure(const std::string& base, int64_t entries, int rounds) {
     if (!RunVerb({"import", "--replace", "--data"}, document)) std::abort();
   });
   figures.imported.peak_mib -= idle.peak_mib;
-  std::printf("  %-7s %12s %14s\n", "", "time (ms)", "peak (MiB)");
+  std::printf("  %-7s %12s %14s %12s\n", "", "time (ms)", "peak (MiB)", "x read+MD5");
   for (const auto& [name, child] : {std::pair{"load", figures.load},
+                                    {"check", figures.checked},
                                     {"export", figures.exported},
                                     {"import", figures.imported}}) {
-    std::printf("  %-7s %12.1f %14.1f\n", name, child.seconds * 1e3, child.peak_mib);
+    std::printf("  %-7s %12.1f %14.1f %12.2f\n", name, child.seconds * 1e3, child.peak_mib,
+                child.seconds / read);
   }
+  std::printf("  (reading and hashing the file: %.1f ms)\n", read * 1e3);
   std::filesystem::remove(base + "/export.json");
   return figures;
 }
@@ -201,7 +254,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
   std::vector<int64_t> sizes;
   for (int i = 2; i < argc; ++i) sizes.push_back(std::atoll(argv[i]));
-  if (sizes.empty()) sizes = {100000, 1000000};
+  if (sizes.empty()) sizes = {10000, 100000, 1000000};
   std::string pattern = "/tmp/zelvo-large-bench-XXXXXX";
   const std::string base = ::mkdtemp(pattern.data());
   ::setenv("ZELVO_COMMON_APPDATA", base.c_str(), 1);
@@ -209,16 +262,19 @@ int main(int argc, char** argv) {
   std::vector<zelvo::SizeFigures> figures;
   for (const int64_t entries : sizes) figures.push_back(zelvo::Measure(base, entries, rounds));
   std::filesystem::remove_all(base);
-  if (figures.size() < 2) return 0;
-  const zelvo::SizeFigures& small = figures.front();
-  const zelvo::SizeFigures& large = figures.back();
-  std::printf(
-      "%lld / %lld entries (x%.0f): change first x%.1f, middle x%.1f, last x%.1f; "
-      "load x%.1f, export x%.1f, import x%.1f\n",
-      static_cast<long long>(large.entries), static_cast<long long>(small.entries),
-      static_cast<double>(large.entries) / small.entries, large.change_ms[0] / small.change_ms[0],
-      large.change_ms[1] / small.change_ms[1], large.change_ms[2] / small.change_ms[2],
-      large.load.seconds / small.load.seconds, large.exported.seconds / small.exported.seconds,
-      large.imported.seconds / small.imported.seconds);
+  // Each size against the one before it.
+  for (size_t i = 1; i < figures.size(); ++i) {
+    const zelvo::SizeFigures& small = figures[i - 1];
+    const zelvo::SizeFigures& large = figures[i];
+    std::printf(
+        "%lld / %lld entries (x%.0f): change first x%.1f, middle x%.1f, last x%.1f; "
+        "load x%.1f, check x%.1f, export x%.1f, import x%.1f\n",
+        static_cast<long long>(large.entries), static_cast<long long>(small.entries),
+        static_cast<double>(large.entries) / small.entries, large.change_ms[0] / small.change_ms[0],
+        large.change_ms[1] / small.change_ms[1], large.change_ms[2] / small.change_ms[2],
+        large.load.seconds / small.load.seconds, large.checked.seconds / small.checked.seconds,
+        large.exported.seconds / small.exported.seconds,
+        large.imported.seconds / small.imported.seconds);
+  }
   return 0;
 }

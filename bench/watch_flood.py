@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The CPU that `zelvo watch` takes while idle and while another user floods
 the data folder with files of other names, and its delay from a change of
-the store to its line (median and worst of 50 changes).
+the store to its line (median and worst of 100 changes).
 
 usage: watch_flood.py ZELVO_PROGRAM
 """
@@ -48,7 +48,7 @@ def main():
         elapsed = time.monotonic() - start
         print(f"watch, {name} ({files} files): {100 * used / elapsed:.1f} % of one core")
     delays = []
-    for i in range(50):
+    for i in range(100):
         start = time.monotonic()
         subprocess.run([zelvo, "ADDDATA", f'datakey="NEW{i}",datastring="x"'], env=env,
                        check=True, stdout=subprocess.DEVNULL)

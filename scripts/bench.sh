@@ -26,6 +26,13 @@ python3 scripts/bench_table.py commands "$work"/commands-10.json "$work"/command
   "$work"/commands-100000.json
 
 echo
+echo "## Large stores beside the format's limit (three runs)"
+for run in 1 2 3; do
+  echo "### Run $run"
+  build/bin/zelvo_large_store_bench
+done
+
+echo
 echo "## Loading the library, by the size of data.zd2"
 build/bin/zelvo_load_bench
 
