@@ -420,13 +420,18 @@ void DataStore::ApplyChange(Change change, std::vector<DigestState> states) {
 std::vector<DataEntry> DataStore::Entries() const {
   std::vector<DataEntry> entries;
   entries.reserve(image_.entries.size());
+  ForEachEntry([&](DataEntry&& entry) { entries.push_back(std::move(entry)); });
+  return entries;
+}
+
+void DataStore::ForEachEntry(const std::function<void(DataEntry&&)>& visit) const {
   for (const EntrySpan& span : image_.entries) {
     const EntryView entry = image_.View(span);
-    DataEntry& copy = entries.emplace_back();
+    DataEntry copy;
     copy.set_key(entry.key().ToString());
     entry.ForEachValue([&](StoredText value) { copy.AppendSortedValue(value.ToString()); });
+    visit(std::move(copy));
   }
-  return entries;
 }
 
 namespace {
@@ -452,11 +457,10 @@ void SortAndJoin(std::vector<DataEntry>* entries) {
 
 }  // namespace
 
-FileStatus DataStore::Apply(const std::vector<DataEntry>& entries, bool replace) {
+FileStatus DataStore::Apply(std::vector<DataEntry> entries, bool replace) {
   if (replace) {
-    std::vector<DataEntry> content = entries;
-    SortAndJoin(&content);
-    return SaveContent(content);
+    SortAndJoin(&entries);
+    return SaveContent(entries);
   }
   // Each entry goes where ADDDATA would put its values: the entry held
   // under its upper-cased key, or the one the case-blind step finds, or a

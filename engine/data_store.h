@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -88,6 +89,9 @@ class DataStore {
 
   // Every entry, in key order, as the store holds it.
   std::vector<DataEntry> Entries() const;
+  // Hands a copy of each entry to `visit`, in key order, one at a time: a
+  // walk of a large store without a copy of all of it.
+  void ForEachEntry(const std::function<void(DataEntry&&)>& visit) const;
 
   // Changes many entries with one save, as Commit changes one: the values
   // of each entry go to the entry of its key as ADDDATA adds a value (the
@@ -95,7 +99,7 @@ class DataStore {
   // entry after the other. With `replace` the store becomes exactly
   // `entries` instead: keys as written, the values of entries of one key
   // together, an entry without values kept empty.
-  FileStatus Apply(const std::vector<DataEntry>& entries, bool replace);
+  FileStatus Apply(std::vector<DataEntry> entries, bool replace);
 
   // Before a change, under the data folder's lock: when the file was changed
   // by another process since this one last read or wrote it, its content

@@ -15,7 +15,7 @@ int32_t ChangeData(Stores& stores, const ParameterMap& parameters, DataChange::K
   std::u16string value;
   if (!GetText(parameters, u"datastring", &value)) return result::kMissingDataString;
   entry.AddValue(value);
-  return stores.ChangeData(change);
+  return stores.ChangeData(std::move(change));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ StoreState Stores::ReadAccessMarker() {
   return StoreState::Of(read);
 }
 
-FileStatus Stores::ChangeData(const DataChange& change, StoreState* before) {
+FileStatus Stores::ChangeData(DataChange change, StoreState* before) {
   // Another process may have changed the file since this one last saw it:
   // under the lock, catch up with the file first, so that its change is kept.
   const auto lock = folder_.LockForChange();
@@ -63,13 +63,15 @@ FileStatus Stores::ChangeData(const DataChange& change, StoreState* before) {
   if (before != nullptr) *before = StoreState::Of(read);
   // A file that is there but cannot be read is never replaced.
   if (status != 0) return status;
-  return ChangeDataLocked(change);
+  return ChangeDataLocked(std::move(change));
 }
 
-FileStatus Stores::ChangeDataLocked(const DataChange& change) {
-  if (change.kind == DataChange::Kind::kReplace) return data_->Apply(change.entries, true);
+FileStatus Stores::ChangeDataLocked(DataChange change) {
+  if (change.kind == DataChange::Kind::kReplace) {
+    return data_->Apply(std::move(change.entries), true);
+  }
   if (change.kind == DataChange::Kind::kAdd && change.entries.size() != 1) {
-    return data_->Apply(change.entries, false);
+    return data_->Apply(std::move(change.entries), false);
   }
   // One entry changes in place in the file.
   FileStatus status = 0;

@@ -90,7 +90,7 @@ class Stores {
   // the save; of the file when it is there but cannot be read (it is then
   // left as it is); 20 (cannot open) when the lock cannot be had. `*before`,
   // when given, tells what the file was found to be under the lock.
-  FileStatus ChangeData(const DataChange& change, StoreState* before = nullptr);
+  FileStatus ChangeData(DataChange change, StoreState* before = nullptr);
   // Makes `change` to the profile likewise. Deleting gives 26 (unknown
   // error) when there is no profile or it cannot be deleted.
   FileStatus ChangeProfile(const ProfileChange& change, StoreState* before = nullptr);
@@ -123,7 +123,7 @@ class Stores {
   FileError ReadWhole(std::string_view name, std::vector<uint8_t>* bytes);
 
  private:
-  FileStatus ChangeDataLocked(const DataChange& change);
+  FileStatus ChangeDataLocked(DataChange change);
   FileStatus ChangeProfileLocked(const ProfileChange& change, StoreState* before);
   // Whether the data folder is not made yet, so that no store is there.
   bool NothingMadeYet();

@@ -35,23 +35,39 @@ std::string EntryText(const DataEntry& entry) {
 }  // namespace
 
 std::string WriteExportDocument(const ExportDocument& document) {
-  std::vector<std::string> members = {"\"format\": \"" + std::string(kExportFormat) + "\"",
-                                      "\"version\": " + std::to_string(kExportVersion)};
+  // Written straight into the one text: a large store's document is never
+  // held twice.
+  std::string text = "{";
+  bool first_member = true;
+  const auto member = [&](const std::string& member_text) {
+    text += first_member ? "\n  " : ",\n  ";
+    text += member_text;
+    first_member = false;
+  };
+  member("\"format\": \"" + std::string(kExportFormat) + "\"");
+  member("\"version\": " + std::to_string(kExportVersion));
   if (document.profile_member == ExportDocument::Profile::kNull) {
-    members.push_back("\"profile\": null");
+    member("\"profile\": null");
   } else if (document.profile_member == ExportDocument::Profile::kFields) {
-    members.push_back("\"profile\": " + ProfileText(document.profile));
+    member("\"profile\": " + ProfileText(document.profile));
   }
   if (document.has_data) {
-    std::string data = "\"data\": [";
-    for (size_t i = 0; i < document.data.size(); ++i) {
-      data += (i == 0 ? "\n    " : ",\n    ") + EntryText(document.data[i]);
+    member("\"data\": [");
+    bool first = true;
+    const auto append = [&](const DataEntry& entry) {
+      text += first ? "\n    " : ",\n    ";
+      text += EntryText(entry);
+      first = false;
+    };
+    if (document.each_entry) {
+      document.each_entry([&](DataEntry&& entry) { append(entry); });
+    } else {
+      for (const DataEntry& entry : document.data) append(entry);
     }
-    members.push_back(data + (document.data.empty() ? "]" : "\n  ]"));
+    text += first ? "]" : "\n  ]";
   }
-  std::string text = "{";
-  for (size_t i = 0; i < members.size(); ++i) text += (i == 0 ? "\n  " : ",\n  ") + members[i];
-  return text + "\n}\n";
+  text += "\n}\n";
+  return text;
 }
 
 }  // namespace zelvo::verbs

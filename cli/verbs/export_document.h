@@ -7,6 +7,7 @@
 // may be left out, and a profile object may hold only some fields.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,12 @@ struct ExportDocument {
   enum class Profile { kLeftOut, kNull, kFields };
   Profile profile_member = Profile::kLeftOut;
   ProfileFields profile;
-  // The "data" member, with the entries in the order written.
+  // The "data" member, with the entries in the order written: those of
+  // `data`, or, where it is set, those that `each_entry` hands over one at a
+  // time (so that a large store is written without a copy of it whole).
   bool has_data = false;
   std::vector<DataEntry> data;
+  std::function<void(const std::function<void(DataEntry&&)>&)> each_entry;
 };
 
 // The document's text: one entry a line, ending in a line end.

@@ -24,12 +24,14 @@ int RunExport(const VerbArguments& arguments, VerbContext& context) {
     progress.Step("reading the data store");
     if (!stores.ReadData()) return kExitFault;
     document.has_data = true;
-    document.data = stores.stores().data().Entries();
-    if (const std::string* pattern = arguments.Value("--key")) {
-      const std::u16string wanted = TextOfLine(*pattern);
-      std::erase_if(document.data,
-                    [&](const DataEntry& entry) { return !KeyMatches(wanted, entry.key()); });
-    }
+    const DataStore& store = stores.stores().data();
+    const std::string* pattern = arguments.Value("--key");
+    const std::u16string wanted = pattern != nullptr ? TextOfLine(*pattern) : u"*";
+    document.each_entry = [&](const std::function<void(DataEntry &&)>& write) {
+      store.ForEachEntry([&](DataEntry&& entry) {
+        if (pattern == nullptr || KeyMatches(wanted, entry.key())) write(std::move(entry));
+      });
+    };
   }
   progress.Step("writing the document");
   const std::string text = WriteExportDocument(document);

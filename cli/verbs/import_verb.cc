@@ -99,7 +99,7 @@ class Import {
     progress_.Step("saving " + std::to_string(document_.data.size()) + " entries");
     DataChange change{replace_ ? DataChange::Kind::kReplace : DataChange::Kind::kAdd,
                       std::move(document_.data)};
-    const FileStatus status = stores_.stores().ChangeData(change, &data_state_);
+    const FileStatus status = stores_.stores().ChangeData(std::move(change), &data_state_);
     if (data_state_.kind == StoreState::Kind::kUnreadable) {
       return Refuse(kDataStoreFileName, data_state_);
     }

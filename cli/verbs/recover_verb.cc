@@ -161,7 +161,7 @@ class Recovery {
       DataChange change;
       for (const Salvage::Entry& kept : salvage.entries) change.entries.push_back(kept.entry);
       StoreState before;
-      status = stores_.stores().ChangeData(change, &before);
+      status = stores_.stores().ChangeData(std::move(change), &before);
       if (before.kind == StoreState::Kind::kUnreadable) return stores_.Report(name, before);
     } else {
       name = kUserProfileFileName;
