@@ -6,13 +6,13 @@ store; the add is the least of 3 runs, the batch runs once.
 
 usage: bulk_add.py ZELVO_PROGRAM
 """
-import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+from store_folder import folder_with_store
 
 STORED = 20000
 ADDED = 2000
@@ -27,13 +27,7 @@ def timed(zelvo, arguments, text, env):
 
 def main():
     zelvo = sys.argv[1]
-    base = tempfile.mkdtemp()
-    env = dict(os.environ, ZELVO_COMMON_APPDATA=base)
-    env.pop("XDG_RUNTIME_DIR", None)
-    document = {"format": "zelvo-export", "version": 1,
-                "data": [{"key": f"KEY{i}", "values": ["v" * 90]} for i in range(STORED)]}
-    subprocess.run([zelvo, "import", "--replace", "--data", "-"], env=env, check=True,
-                   input=json.dumps(document).encode())
+    base, env = folder_with_store(zelvo, STORED)
     store = os.path.join(base, "Orvane Systems", "Zelvo", "data.zd2")
     pristine = store + ".bench"
     shutil.copyfile(store, pristine)

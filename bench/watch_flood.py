@@ -5,13 +5,13 @@ the store to its line (median and worst of 100 changes).
 
 usage: watch_flood.py ZELVO_PROGRAM
 """
-import json
 import os
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
+
+from store_folder import folder_with_store
 
 
 def cpu_seconds(pid):
@@ -22,14 +22,8 @@ def cpu_seconds(pid):
 
 def main():
     zelvo = sys.argv[1]
-    base = tempfile.mkdtemp()
-    env = dict(os.environ, ZELVO_COMMON_APPDATA=base)
-    env.pop("XDG_RUNTIME_DIR", None)
-    # A store of about 4 MB.
-    document = {"format": "zelvo-export", "version": 1,
-                "data": [{"key": f"KEY{i}", "values": ["v" * 90]} for i in range(20000)]}
-    subprocess.run([zelvo, "import", "--replace", "--data", "-"], env=env, check=True,
-                   input=json.dumps(document).encode())
+    # A store of about 4.3 MB.
+    base, env = folder_with_store(zelvo, 20000)
     folder = os.path.join(base, "Orvane Systems", "Zelvo")
     watch = subprocess.Popen([zelvo, "watch"], env=env, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True)

@@ -144,17 +144,23 @@ uninstall Beta
 expect_installed "$current_version" 1 "Alpha left"
 expect_answer Alpha "Alpha left"
 
+# An installer that calls the library through ZELVO_COMMAND ROUNDS times
+# (tests/windows/command_rounds.nsi) writes EXPECTED.
+expect_rounds() {
+  local rounds=$1 expected=$2
+  makensis -V1 -DZELVO_REDIST="$work/$current_version/zelvo-$current_version-sdk/redist" \
+    -DZELVO_NSH="$work/$current_version/zelvo-$current_version-sdk/nsis/zelvo.nsh" \
+    -DROUNDS="$rounds" -DOUTFILE="$work/rounds.exe" "$top/tests/windows/command_rounds.nsi" ||
+    fail "the rounds script does not compile"
+  "$run" "$work/rounds.exe" || fail "the rounds installer ended with $?"
+  wineserver -w
+  [ "$(tr -d '\r' <"$work/rounds.txt" 2>/dev/null)" = "$expected" ] ||
+    fail "the rounds installer wrote '$(cat "$work/rounds.txt" 2>/dev/null)', not '$expected'"
+}
+
 # An installer's own calls of the library, 2,000 of them, cdecl and
 # unloading the library after each.
-makensis -V1 -DZELVO_REDIST="$work/$current_version/zelvo-$current_version-sdk/redist" \
-  -DZELVO_NSH="$work/$current_version/zelvo-$current_version-sdk/nsis/zelvo.nsh" -DROUNDS=1000 \
-  -DOUTFILE="$work/rounds.exe" "$top/tests/windows/command_rounds.nsi" ||
-  fail "the rounds script does not compile"
-"$run" "$work/rounds.exe" || fail "the rounds installer ended with $?"
-wineserver -w
-[ "$(tr -d '\r' <"$work/rounds.txt" 2>/dev/null)" = \
-  "1000 rounds|ADDDATA 0 []|GETDATA 0 [one, two]|unloaded|sentinel" ] ||
-  fail "the rounds installer wrote '$(cat "$work/rounds.txt" 2>/dev/null)'"
+expect_rounds 1000 "1000 rounds|ADDDATA 0 []|GETDATA 0 [one, two]|unloaded|sentinel"
 answer=$("$run" "$programs32/zelvo.exe" GETDATA 'datakey="Rounds"' | tr -d '\r')
 [ "$answer" = "one, two" ] || fail "after the rounds zelvo.exe answered '$answer'"
 
@@ -171,15 +177,7 @@ uninstall Alpha
 expect_removed "all uninstalled" older
 
 # No library to call: ZELVO_COMMAND says so with its own code.
-makensis -V1 -DZELVO_REDIST="$work/$current_version/zelvo-$current_version-sdk/redist" \
-  -DZELVO_NSH="$work/$current_version/zelvo-$current_version-sdk/nsis/zelvo.nsh" -DROUNDS=1 \
-  -DOUTFILE="$work/rounds.exe" "$top/tests/windows/command_rounds.nsi" ||
-  fail "the rounds script does not compile"
-"$run" "$work/rounds.exe" || fail "the rounds installer ended with $?"
-wineserver -w
-[ "$(tr -d '\r' <"$work/rounds.txt" 2>/dev/null)" = \
-  "1 rounds|ADDDATA -1 []|GETDATA -1 []|unloaded|sentinel" ] ||
-  fail "without a library the rounds installer wrote '$(cat "$work/rounds.txt" 2>/dev/null)'"
+expect_rounds 1 "1 rounds|ADDDATA -1 []|GETDATA -1 []|unloaded|sentinel"
 
 # Files in use: Alpha's older ones, the library loaded by a running host.
 # Beta's install succeeds, counts them, and leaves them to the restart,
