@@ -23,12 +23,8 @@ registry_default() {
 
 "$run" wineboot -i >/dev/null 2>&1
 wineserver -w
-drive=$WINEPREFIX/drive_c
 setup=$(ls "$packages"/zelvo-*-setup.exe)
 sdk_zip=$(ls "$packages"/zelvo-*-sdk.zip)
-programs32="$drive/Program Files (x86)/Common Files/Orvane Systems/Zelvo"
-programs64="$drive/Program Files/Common Files/Orvane Systems/Zelvo"
-data="$drive/ProgramData/Orvane Systems/Zelvo"
 uninstall_key='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Zelvo'
 
 install() {

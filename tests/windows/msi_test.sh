@@ -31,10 +31,6 @@ build_product Beta x64 yes
 
 "$run" wineboot -i >/dev/null 2>&1
 wineserver -w
-drive=$WINEPREFIX/drive_c
-programs32="$drive/Program Files (x86)/Common Files/Orvane Systems/Zelvo"
-programs64="$drive/Program Files/Common Files/Orvane Systems/Zelvo"
-data="$drive/ProgramData/Orvane Systems/Zelvo"
 msiexec() {
   "$run" msiexec "$@" /qn || fail "msiexec $* ended with $?"
   wineserver -w

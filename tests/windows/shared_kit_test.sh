@@ -38,12 +38,6 @@ fi
 
 "$run" wineboot -i >/dev/null 2>&1
 wineserver -w
-drive=$WINEPREFIX/drive_c
-programs32="$drive/Program Files (x86)/Common Files/Orvane Systems/Zelvo"
-programs64="$drive/Program Files/Common Files/Orvane Systems/Zelvo"
-windows32='C:\Program Files (x86)\Common Files\Orvane Systems\Zelvo'
-windows64='C:\Program Files\Common Files\Orvane Systems\Zelvo'
-data="$drive/ProgramData/Orvane Systems/Zelvo"
 files32=(ZelvoTool.exe ZelvoTool-DEU.dll Zelvo.dll zelvo.exe zelvo-monitor.exe)
 files64=(Zelvo.dll zelvo.exe)
 
