@@ -113,10 +113,13 @@ Var /GLOBAL ZelvoAltRegView
   ${EndIf}
 !macroend
 !macro _ZELVO_RESTORE_STATE
+  ; SetOutPath would make a folder that is gone again (Zelvo's own, after an
+  ; uninstall): only one that is there becomes the current folder again.
   ${If} $ZelvoOutDir != ""
+  ${AndIf} ${FileExists} "$ZelvoOutDir\*.*"
     SetOutPath $ZelvoOutDir
   ${Else}
-    StrCpy $OUTDIR ""
+    StrCpy $OUTDIR $ZelvoOutDir
   ${EndIf}
   ${If} $ZelvoAllUsers = 1
     SetShellVarContext all

@@ -117,6 +117,9 @@ SectionEnd
 
 Function un.onInit
   !insertmacro RequireAdministrator
+  ; The data folder is the one of all users (the kit leaves the context as
+  ; it finds it).
+  SetShellVarContext all
   StrCpy $RemoveData 0
   ${GetParameters} $0
   ClearErrors
