@@ -24,7 +24,8 @@ def store_command():
 store_command()  # the first run registers the zvm: handler
 store = statistics.median(store_command() for _ in range(15))
 
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+                         "-noreset"],
                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 env["DISPLAY"] = ":" + xvfb.stdout.readline().strip()
 

@@ -87,10 +87,13 @@ class ToolTest : public ::testing::Test {
   }
 
   // A virtual display for the window tests, with a window manager when asked
-  // (only a window manager can maximise a window).
+  // (only a window manager can maximise a window). It never resets when its
+  // last client leaves: a tool that connected while it reset found no
+  // display and aborted, under load now and then.
   void StartDisplay(bool with_window_manager = false) {
-    xvfb_ = std::make_unique<testing::LiveChild>(std::vector<std::string>{
-        "/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+    xvfb_ = std::make_unique<testing::LiveChild>(
+        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
+                                 "-nolisten", "tcp", "-noreset"});
     const std::optional<std::string> number = xvfb_->ReadLine();
     ASSERT_TRUE(number.has_value()) << "Xvfb did not start";
     display_ = ":" + *number;
@@ -301,7 +304,6 @@ TEST_F(ToolTest, InformationReportOpensMaximizedAndIsDeletedAtExit) {
   EXPECT_EQ(UserSetting("ZelvoReturnCode").toInt(), 0);
 }
 
-
 TEST_F(ToolTest, LinkPostsTheFormFieldsAndSilentModeCloses) {
   StartDisplay();
   StartWebServer();
@@ -315,14 +317,14 @@ TEST_F(ToolTest, LinkPostsTheFormFieldsAndSilentModeCloses) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method(), "POST");
   EXPECT_EQ(requests[0].path(), "/MenuSupport.asp");
-  EXPECT_EQ(requests[0].Header("content-type"),
-            "multipart/form-data; boundary=AaB03x");
+  EXPECT_EQ(requests[0].Header("content-type"), "multipart/form-data; boundary=AaB03x");
   const std::string expected =
       "--AaB03x\r\n" + FormPart("category_id", "7") + FormPart("Langue_ID", "4") +
-      FormPart("locale_code", "de_DE") + FormPart("region_code", "DEU") + FormPart("prodname", "My App") +
-      FormPart("AppRev", "1.2") + FormPart("firstname", "") + FormPart("lastname", "Lee") +
-      FormPart("country_id", "83") + FormPart("os", "Linux") + FormPart("member_id", "m7") +
-      FormPart("silent", "1") + FormPart("ZelvoRev", "5.7") + FormPart("ZelvoTool", "1");
+      FormPart("locale_code", "de_DE") + FormPart("region_code", "DEU") +
+      FormPart("prodname", "My App") + FormPart("AppRev", "1.2") + FormPart("firstname", "") +
+      FormPart("lastname", "Lee") + FormPart("country_id", "83") + FormPart("os", "Linux") +
+      FormPart("member_id", "m7") + FormPart("silent", "1") + FormPart("ZelvoRev", "5.7") +
+      FormPart("ZelvoTool", "1");
   EXPECT_EQ(requests[0].body, expected);
 }
 
@@ -350,7 +352,8 @@ TEST_F(ToolTest, GetModeAppendsTheFieldsToTheAddress) {
 TEST_F(ToolTest, AlternativeLinksAndPagesThatCloseThemselves) {
   StartDisplay();
   StartWebServer();
-  EXPECT_EQ(Tool("LINK,url=webboard,vantolinks,silent=1").exit_code, 0);
+  const ChildOutcome alternative = Tool("LINK,url=webboard,vantolinks,silent=1");
+  EXPECT_EQ(alternative.exit_code, 0) << alternative.errors;
   // A page that navigates to "~close~" and one that closes its window end the
   // tool without anyone closing it.
   const std::string base = "http://127.0.0.1:" + std::to_string(web_->port());
