@@ -27,7 +27,9 @@ int RunExport(const VerbArguments& arguments, VerbContext& context) {
     const DataStore& store = stores.stores().data();
     const std::string* pattern = arguments.Value("--key");
     const std::u16string wanted = pattern != nullptr ? TextOfLine(*pattern) : u"*";
-    document.each_entry = [&](const std::function<void(DataEntry &&)>& write) {
+    // Called once this block is left: what it needs goes with it.
+    document.each_entry = [&store, pattern,
+                           wanted](const std::function<void(DataEntry &&)>& write) {
       store.ForEachEntry([&](DataEntry&& entry) {
         if (pattern == nullptr || KeyMatches(wanted, entry.key())) write(std::move(entry));
       });
