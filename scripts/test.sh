@@ -70,11 +70,13 @@ wineserver -k 2>/dev/null || true
 # beside the current one (built first, so that the build trees end current).
 ZELVO_VERSION=5.6.0 scripts/windows-packages.sh build-packages-5.6.0
 scripts/windows-packages.sh
-# Each in a prefix of its own, at the same time: both mostly wait for Wine,
+# Each in a prefix of its own, at the same time: they mostly wait for Wine,
 # and meanwhile the Debian packages are built once more with nocheck, and
 # as the previous release made them.
 tests/windows/installer_test.sh build-packages &
 installer_test=$!
+tests/windows/msi_test.sh build-packages &
+msi_test=$!
 previous=()
 if git cat-file -e "$previous_release^{commit}" 2>/dev/null; then
   previous=(build-debian-previous)
@@ -87,8 +89,8 @@ fi
 ) >/dev/null &
 debian_builds=$!
 tests/windows/shared_kit_test.sh build-packages-5.6.0 build-packages
-tests/windows/msi_test.sh build-packages
 wait "$installer_test"
+wait "$msi_test"
 wait "$debian_builds"
 
 # The Debian packages checked and (as root) installed, upgraded from the
