@@ -84,24 +84,21 @@ std::optional<std::u16string> KeyAt(std::span<const uint8_t> bytes) {
   return key;
 }
 
-// Whether the file ends inside a chunk, or after a whole one without the
-// checksum, and what is missing past its end then.
+// What is missing past the file's end when it ends inside a chunk, or after
+// a whole one without the checksum.
 void NoteCut(std::span<const uint8_t> bytes, bool has_checksum, Salvage* salvage) {
   constexpr size_t kChecksumChunkSize = kChunkHeaderSize + kDigestSize;
   if (salvage->lost.empty() ||
       salvage->lost.back().offset + salvage->lost.back().length < bytes.size()) {
     // The last chunk was whole: the file is cut only when it lacks its end.
-    salvage->cut_short = !has_checksum && bytes.size() >= kMagicSize;
-    if (salvage->cut_short) salvage->missing_bytes = kChecksumChunkSize;
+    if (!has_checksum && bytes.size() >= kMagicSize) salvage->missing_bytes = kChecksumChunkSize;
     return;
   }
   const size_t start = salvage->lost.back().offset;
   const std::span<const uint8_t> rest = bytes.subspan(start);
   if (rest.size() < kChunkHeaderSize) {
     // Even a header cut through, when no checksum came before it.
-    salvage->cut_short = !has_checksum;
-    if (salvage->cut_short)
-      salvage->missing_bytes = kChunkHeaderSize - rest.size() + kChecksumChunkSize;
+    if (!has_checksum) salvage->missing_bytes = kChunkHeaderSize - rest.size() + kChecksumChunkSize;
     return;
   }
   const std::optional<ChunkTag> tag = TagNear(salvage->kind, rest.data());
@@ -112,7 +109,6 @@ void NoteCut(std::span<const uint8_t> bytes, bool has_checksum, Salvage* salvage
   const bool plausible =
       *tag == kChecksumTag ? end == kChecksumChunkSize : start + end <= kMaxStoreFileSize;
   if (end <= rest.size() || !plausible) return;
-  salvage->cut_short = true;
   salvage->missing_bytes = end - rest.size() + (*tag == kChecksumTag ? 0 : kChecksumChunkSize);
 }
 

@@ -56,13 +56,12 @@ struct Salvage {
   };
   std::vector<Lost> lost;
 
-  // The file was cut short: it ends inside a chunk whose header can still
-  // be read, or after a whole chunk with no checksum. `missing_bytes` counts
-  // what is known to be missing past its end: the rest of the chunk cut
-  // through and the checksum that ends every store file. What was written
-  // after them cannot be told.
-  bool cut_short = false;
+  // What is known to be missing past the file's end when it was cut short
+  // (it ends inside a chunk, or after a whole chunk with no checksum): the
+  // rest of the chunk cut through and the checksum that ends every store
+  // file; 0 when it was not cut. What was written after them cannot be told.
   size_t missing_bytes = 0;
+  bool cut_short() const { return missing_bytes > 0; }
 
   // Chunks taken whose tag differed from a known one in one byte.
   size_t repaired_tags = 0;

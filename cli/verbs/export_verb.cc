@@ -1,4 +1,6 @@
 // zelvo export: the stores as one JSON document.
+#include <optional>
+
 #include "cli/verbs/export_document.h"
 #include "cli/verbs/key_pattern.h"
 #include "cli/verbs/progress.h"
@@ -25,13 +27,12 @@ int RunExport(const VerbArguments& arguments, VerbContext& context) {
     if (!stores.ReadData()) return kExitFault;
     document.has_data = true;
     const DataStore& store = stores.stores().data();
-    const std::string* pattern = arguments.Value("--key");
-    const std::u16string wanted = pattern != nullptr ? TextOfLine(*pattern) : u"*";
+    std::optional<std::u16string> wanted;
+    if (const std::string* pattern = arguments.Value("--key")) wanted = TextOfLine(*pattern);
     // Called once this block is left: what it needs goes with it.
-    document.each_entry = [&store, pattern,
-                           wanted](const std::function<void(DataEntry &&)>& write) {
+    document.each_entry = [&store, wanted](const std::function<void(DataEntry &&)>& write) {
       store.ForEachEntry([&](DataEntry&& entry) {
-        if (pattern == nullptr || KeyMatches(wanted, entry.key())) write(std::move(entry));
+        if (!wanted || KeyMatches(*wanted, entry.key())) write(std::move(entry));
       });
     };
   }

@@ -61,9 +61,9 @@ int RunGet(const VerbArguments& arguments, VerbContext& context) {
   }
   // No key is the operand itself: it is a pattern.
   std::vector<DataEntry> matched;
-  for (DataEntry& each : store.Entries()) {
+  store.ForEachEntry([&](DataEntry&& each) {
     if (KeyMatches(key, each.key())) matched.push_back(std::move(each));
-  }
+  });
   PrintEntries(matched, arguments, context.out);
   if (!matched.empty()) return kExitSuccess;
   stores.Complain() << "no key matches " << TextLine(key) << '\n';

@@ -127,14 +127,14 @@ class Recovery {
     }
     if (salvage.kind == Salvage::Kind::kDataStore) {
       out << "  " << Counted(salvage.entries.size(), "entry", "entries") << " kept, "
-          << (salvage.cut_short ? "at least " : "") << lost_entries << " lost";
+          << (salvage.cut_short() ? "at least " : "") << lost_entries << " lost";
     } else {
       out << "  " << (salvage.has_details + salvage.has_member_id) << " of 2 parts kept";
     }
     out << ", " << Counted(lost_bytes, "byte", "bytes") << " lost";
-    if (salvage.cut_short) out << " and at least " << salvage.missing_bytes << " past the end";
+    if (salvage.cut_short()) out << " and at least " << salvage.missing_bytes << " past the end";
     out << ".\n";
-    if (salvage.cut_short) {
+    if (salvage.cut_short()) {
       out << "  The file was cut short: it ends before its checksum. What was written\n"
              "  past its end, and how many entries, cannot be told.\n";
     }

@@ -109,7 +109,7 @@ TEST(SalvageTest, ACutFileCountsWhatIsMissingPastItsEnd) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.cut);
     const Salvage salvage = Salvaged(store.bytes.substr(0, row.size));
-    EXPECT_EQ(salvage.cut_short, row.cut_short);
+    EXPECT_EQ(salvage.cut_short(), row.cut_short);
     EXPECT_EQ(salvage.missing_bytes, row.missing);
     EXPECT_EQ(salvage.entries.size(), row.entries);
   }
@@ -117,7 +117,7 @@ TEST(SalvageTest, ACutFileCountsWhatIsMissingPastItsEnd) {
   // A length that runs past the end but no store file could hold is damage.
   std::string damaged = store.bytes.substr(0, ninth + 20);
   damaged.replace(ninth + 4, 4, Fixed32(0x7FFFFFFF));
-  EXPECT_FALSE(Salvaged(damaged).cut_short);
+  EXPECT_FALSE(Salvaged(damaged).cut_short());
 }
 
 TEST(SalvageTest, ProfileFieldsOfWholeChunks) {
